@@ -1,6 +1,6 @@
 // The seam between the library's entry points and what drives a reader.
 // The entry points translate the caller's records; a backend talks to one
-// kind of reader (so far the emulated one) in plain values.
+// kind of reader in plain values.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "readerlib/emulated_card.h"
+#include "readerlib/card_identifier.h"
 
 struct polled_card {
   card_identifier idm;
@@ -67,11 +67,3 @@ class reader_backend {
   virtual std::optional<block_status> write_blocks(const block_request& request,
                                                    const uint8_t* data) = 0;
 };
-
-// The reader the library drives: $PORTELIA_READER names it ("emulated", the
-// default when unset, or "pcsc" where built with pcsc-lite). nullptr for a
-// name it does not know.
-std::unique_ptr<reader_backend> chosen_backend();
-
-std::unique_ptr<reader_backend> make_emulated_backend();
-std::unique_ptr<reader_backend> make_pcsc_backend();

@@ -1,15 +1,46 @@
 // Which reader the library drives.
-#include <cstdlib>
-#include <string_view>
+#include "readerlib/backend_choice.h"
 
-#include "readerlib/backend.h"
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "readerlib/backend_module.h"
+#include "readerlib/emulated_backend.h"
+#include "readerlib/first_open_backend.h"
+
+namespace {
+
+// The order "auto" tries readers in: real readers first, the emulated one last.
+const std::vector<std::string> automatic_order = {"pcsc", "libnfc", "rcs380", "emulated"};
+
+// The names of a comma-separated list, "auto" expanded; empty when any
+// entry is malformed.
+std::vector<std::string> names_of(const std::string& list) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (true) {
+    size_t comma = list.find(',', start);
+    std::string name = list.substr(start, comma == std::string::npos ? std::string::npos
+                                                                     : comma - start);
+    if (name == "auto")
+      names.insert(names.end(), automatic_order.begin(), automatic_order.end());
+    else if (valid_backend_module_name(name))
+      names.push_back(name);
+    else
+      return {};
+    if (comma == std::string::npos) return names;
+    start = comma + 1;
+  }
+}
+
+}  // namespace
 
 std::unique_ptr<reader_backend> chosen_backend() {
-  const char* name = std::getenv("PORTELIA_READER");
-  if (name == nullptr || *name == '\0' || std::string_view(name) == "emulated")
-    return make_emulated_backend();
-#ifdef PORTELIA_WITH_PCSC
-  if (std::string_view(name) == "pcsc") return make_pcsc_backend();
-#endif
-  return nullptr;
+  const char* setting = std::getenv("PORTELIA_READER");
+  if (setting == nullptr || *setting == '\0') return make_emulated_backend();
+  std::vector<std::string> names = names_of(setting);
+  if (names.empty()) return nullptr;
+  if (names.size() == 1) return make_named_backend(names[0]);
+  return make_first_open_backend(std::move(names));
 }

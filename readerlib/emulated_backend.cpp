@@ -3,7 +3,7 @@
 // reader or take it off at any moment.
 #include <cstring>
 
-#include "readerlib/backend.h"
+#include "readerlib/emulated_backend.h"
 #include "readerlib/state_file.h"
 
 namespace {

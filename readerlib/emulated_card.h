@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-using card_identifier = std::array<uint8_t, 8>;
-using block_bytes = std::array<uint8_t, 16>;
+#include "readerlib/card_identifier.h"
 
 struct emulated_area {
   uint16_t code;

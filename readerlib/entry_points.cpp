@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "reader/reader_library.h"
-#include "readerlib/backend.h"
+#include "readerlib/backend_choice.h"
 
 #define READER_LIBRARY_EXPORT extern "C" __attribute__((visibility("default")))
 

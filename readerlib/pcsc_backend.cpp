@@ -1,6 +1,7 @@
 // A reader reached through PC/SC (pcsc-lite), selected with
-// PORTELIA_READER=pcsc. The reader polls on its own; its card's IDm comes
-// from the GET DATA command, and blocks are read and written through the
+// PORTELIA_READER=pcsc and built as the module libportelia-reader-pcsc.so.
+// The reader polls on its own; its card's IDm comes from the GET DATA
+// command, and blocks are read and written through the
 // storage-card commands (SELECT FILE by service code, READ BINARY,
 // UPDATE BINARY), one service at a time. Such readers give neither the PMm
 // (it is reported as zeros) nor the card's directory, and poll for any
@@ -8,10 +9,11 @@
 #include <winscard.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
-#include "readerlib/backend.h"
+#include "readerlib/backend_module.h"
 
 namespace {
 
@@ -158,6 +160,6 @@ class pcsc_backend final : public reader_backend {
 
 }  // namespace
 
-std::unique_ptr<reader_backend> make_pcsc_backend() {
-  return std::make_unique<pcsc_backend>();
+PORTELIA_BACKEND_MODULE_EXPORT reader_backend* portelia_reader_backend() {
+  return new (std::nothrow) pcsc_backend();
 }

@@ -1,0 +1,14 @@
+// Which reader the library drives, as $PORTELIA_READER names it.
+#pragma once
+
+#include <memory>
+
+#include "readerlib/backend.h"
+
+// The backend that $PORTELIA_READER names: "emulated" (the default when
+// unset or empty), the name of a backend module ("pcsc", "libnfc",
+// "rcs380"), "auto", or a comma-separated list of these tried in order at
+// each opening (the first whose reader opens is used; "auto" stands for
+// "pcsc,libnfc,rcs380,emulated"). nullptr for a name that is malformed or,
+// given alone, names a module that is missing.
+std::unique_ptr<reader_backend> chosen_backend();
