@@ -2,11 +2,12 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
-#include "app/app_instance.h"
 #include "attendance/card_event.h"
 #include "attendance/presence.h"
 #include "attendance/roster.h"
 #include "audio/sound_mode.h"
+#include "resources/app_instance.h"
+#include "resources/resource_ids.h"
 
 HWND main_window;
 HWND counter_label;
@@ -15,7 +16,6 @@ HWND change_sound_button;
 
 namespace {
 
-constexpr UINT_PTR poll_timer_id = 100;
 constexpr int window_width = 400;
 constexpr int window_height = 300;
 
@@ -25,14 +25,14 @@ constexpr COLORREF event_colours[4] = {
 
 void create_controls(HWND window, const CREATESTRUCTA* creation) {
   counter_label = CreateWindowExA(0, "STATIC", "出勤者一覧", WS_CHILD | WS_VISIBLE | SS_CENTER,
-                                  0, 30, 200, 45, window, reinterpret_cast<HMENU>(1),
+                                  0, 30, 200, 45, window, reinterpret_cast<HMENU>(IDC_COUNTER_LABEL),
                                   creation->hInstance, nullptr);
   presence_list = CreateWindowExA(
       0, "LISTBOX", nullptr,
       WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, 10, 60, 200, 100,
-      window, reinterpret_cast<HMENU>(1), creation->hInstance, nullptr);
+      window, reinterpret_cast<HMENU>(IDC_PRESENCE_LIST), creation->hInstance, nullptr);
   change_sound_button = CreateWindowExA(0, "BUTTON", "ChangeSound", WS_CHILD | WS_VISIBLE, 20,
-                                        170, 120, 40, window, reinterpret_cast<HMENU>(0),
+                                        170, 120, 40, window, reinterpret_cast<HMENU>(IDC_CHANGE_SOUND_BUTTON),
                                         app_instance, nullptr);
 }
 
@@ -59,13 +59,13 @@ void paint(HWND window) {
 
 void on_command(HWND window, WORD id) {
   switch (id) {
-    case 0:
+    case IDC_CHANGE_SOUND_BUTTON:
       sound_mode_cycle();
       break;
-    case 204:
+    case IDM_FILE_EXIT:
       SendMessageA(window, WM_CLOSE, 0, 0);
       break;
-    case 209:
+    case IDM_HELP_ABOUT:
       show_about_box(window);
       break;
     default:
@@ -84,7 +84,7 @@ HWND main_window_create(HINSTANCE instance) {
   window_class.cbWndExtra = 0;
   window_class.hInstance = instance;
   window_class.hIcon = static_cast<HICON>(
-      LoadImageA(instance, MAKEINTRESOURCEA(300), IMAGE_ICON, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
+      LoadImageA(instance, MAKEINTRESOURCEA(IDI_PORTELIA), IMAGE_ICON, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
   window_class.hIconSm = window_class.hIcon;
   window_class.hCursor = static_cast<HCURSOR>(
       LoadImageA(nullptr, IDC_ARROW, IMAGE_CURSOR, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
@@ -124,7 +124,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
       PostQuitMessage(0);
       return 0;
     case WM_TIMER:
-      if (wparam == poll_timer_id) {
+      if (wparam == POLL_TIMER_ID) {
         on_card_tick(window);
         return 0;
       }

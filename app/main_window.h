@@ -1,7 +1,7 @@
 // The main window: the head-count label, the list of people who are in, the
 // sound-mode button and the painted line of the latest card event.
 #pragma once
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 
 // Handles of the main window and its controls, valid from WM_CREATE on.
 extern HWND main_window;

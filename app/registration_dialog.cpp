@@ -6,12 +6,10 @@
 #include "app/registration_dialog.h"
 
 #include "attendance/card_event.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
-constexpr int send_button_id = 100;
-constexpr int instructions_id = 101;
-constexpr int name_field_id = 102;
 constexpr int name_buffer_size = 256;
 
 char* name_buffer_of(HWND dialog) {
@@ -24,17 +22,17 @@ INT_PTR CALLBACK registration_dialog_proc(HWND dialog, UINT message, WPARAM wpar
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-      SetWindowTextA(GetDlgItem(dialog, send_button_id), "送信ボタン");
-      SetWindowTextA(GetDlgItem(dialog, instructions_id),
+      SetWindowTextA(GetDlgItem(dialog, IDC_SEND_BUTTON), "送信ボタン");
+      SetWindowTextA(GetDlgItem(dialog, IDC_INSTRUCTIONS),
                      "名前を入力して、送信ボタンをクリックしてください");
-      SetWindowTextA(GetDlgItem(dialog, name_field_id), "ここに入力");
+      SetWindowTextA(GetDlgItem(dialog, IDC_NAME_FIELD), "ここに入力");
       return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
         case IDOK:
         case IDCANCEL:
-        case send_button_id:
-          GetWindowTextA(GetDlgItem(dialog, name_field_id), name_buffer_of(dialog),
+        case IDC_SEND_BUTTON:
+          GetWindowTextA(GetDlgItem(dialog, IDC_NAME_FIELD), name_buffer_of(dialog),
                          name_buffer_size);
           Sleep(1000);
           EndDialog(dialog, 1);

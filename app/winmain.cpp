@@ -1,13 +1,11 @@
 // The program entry: start-up, the message loop and the exit status.
-#include "app/app_instance.h"
 #include "app/main_window.h"
 #include "attendance/roster.h"
 #include "audio/sound_mode.h"
-
-HINSTANCE app_instance;
+#include "resources/app_instance.h"
+#include "resources/resource_ids.h"
 
 namespace {
-constexpr UINT_PTR poll_timer_id = 100;
 constexpr UINT poll_period_ms = 3000;
 }  // namespace
 
@@ -23,7 +21,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   }
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
-  SetTimer(window, poll_timer_id, poll_period_ms, nullptr);
+  SetTimer(window, POLL_TIMER_ID, poll_period_ms, nullptr);
 
   MSG message;
   for (;;) {
@@ -32,6 +30,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
-  KillTimer(window, poll_timer_id);
+  KillTimer(window, POLL_TIMER_ID);
   return 0;
 }

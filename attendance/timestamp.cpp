@@ -2,17 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+
+#include "attendance/clock.h"
 
 void format_timestamp(int64_t time, char text[timestamp_size]) {
-  const std::time_t value = static_cast<std::time_t>(time);
   std::tm local{};
-#ifdef _WIN32
-  const bool broken_down = value == time && localtime_s(&local, &value) == 0;
-#else
-  const bool broken_down = value == time && localtime_r(&value, &local) != nullptr;
-#endif
-  if (!broken_down) {
+  if (!local_time(time, &local)) {
     std::memcpy(text, "0000/00/00 00:00:00", timestamp_size);
     return;
   }

@@ -1,7 +1,7 @@
 #include "audio/playback.h"
 
-#include "app/app_instance.h"
-#include "platform/win32.h"
+#include "resources/app_instance.h"
+#include "platform/win32/win32.h"
 
 void play_tone() { Beep(262, 500); }
 

@@ -22,7 +22,7 @@ function(portelia_test)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
 endfunction()
 
-# A Google Benchmark executable (run by hand; see bench/README.md).
+# A Google Benchmark executable (run by hand; see bench/CMakeLists.txt).
 function(portelia_bench)
   cmake_parse_arguments(B "CP932" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${B_NAME} ${B_SOURCES})

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 #include "reader/reader_library.h"
 
 // One bound reader library.

@@ -11,8 +11,8 @@
 #include <map>
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/win32.h"
+#include "tests/headless/headless.h"
+#include "platform/win32/win32.h"
 #include "bench/ratio_reporter.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "platform/view.h"
+#include "platform/window/view.h"
 
 namespace platform::qt {
 

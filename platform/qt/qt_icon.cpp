@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/window_query.h"
+#include "platform/window/window_query.h"
 
 namespace platform::qt {
 namespace {

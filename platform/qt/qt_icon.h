@@ -3,7 +3,7 @@
 
 #include <QIcon>
 
-#include "platform/win32_types.h"
+#include "platform/win32/win32_types.h"
 
 namespace platform::qt {
 

@@ -1,6 +1,6 @@
 #include "platform/qt/qt_text.h"
 
-#include "platform/sjis.h"
+#include "platform/window/sjis.h"
 
 namespace platform::qt {
 

@@ -1,17 +1,13 @@
 #include "platform/qt/qt_view.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -19,41 +15,28 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <functional>
 
-#include "platform/clock.h"
-#include "platform/input.h"
+#include "platform/window/clock_source.h"
+#include "platform/window/input.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_icon.h"
+#include "platform/qt/qt_input_filter.h"
+#include "platform/qt/qt_menu.h"
+#include "platform/qt/qt_surfaces.h"
 #include "platform/qt/qt_text.h"
-#include "platform/window_query.h"
+#include "platform/qt/qt_window_tag.h"
+#include "platform/window/window_query.h"
 
 namespace platform::qt {
 namespace {
 
-constexpr const char* handle_property = "portelia_window";
 constexpr DWORD static_type_mask = 0x1F;
 constexpr DWORD static_icon = 0x03;
-
-HWND handle_of(const QObject* object) {
-  if (!object) return nullptr;
-  QVariant v = object->property(handle_property);
-  return v.isValid() ? reinterpret_cast<HWND>(static_cast<uintptr_t>(v.toULongLong())) : nullptr;
-}
-
-void tag(QObject* object, HWND window) {
-  object->setProperty(handle_property, QVariant::fromValue(static_cast<qulonglong>(reinterpret_cast<uintptr_t>(window))));
-}
 
 QColor colour_of(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 QRect rect_of(const RECT& r) {
   return QRect(r.left, r.top, std::max<LONG>(r.right - r.left, 0), std::max<LONG>(r.bottom - r.top, 0));
-}
-
-bool model_enabled(HWND window) {
-  window_info info;
-  return query_window(window, &info) && info.enabled;
 }
 
 // The system's message box icons, named as the model names them.
@@ -66,138 +49,7 @@ QIcon system_icon(const std::string& name) {
   return QIcon();
 }
 
-void fill_menu(QWidget* menu, HWND window, const std::vector<menu_entry>& entries) {
-  for (const menu_entry& e : entries) {
-    if (e.separator) {
-      if (auto* m = qobject_cast<QMenu*>(menu)) m->addSeparator();
-      continue;
-    }
-    QString text = from_sjis(e.text);
-    if (e.popup) {
-      QMenu* sub = nullptr;
-      if (auto* bar = qobject_cast<QMenuBar*>(menu)) sub = bar->addMenu(text);
-      if (auto* m = qobject_cast<QMenu*>(menu)) sub = m->addMenu(text);
-      if (!sub) continue;
-      sub->setEnabled(e.enabled);
-      fill_menu(sub, window, e.items);
-      continue;
-    }
-    auto* action = new QAction(text, menu);
-    action->setEnabled(e.enabled);
-    WORD id = e.id;
-    QObject::connect(action, &QAction::triggered, action, [window, id] { input_choose_menu_item(window, id); });
-    menu->addAction(action);
-  }
-}
-
 }  // namespace
-
-// A window's client area: the image the program draws on, shown as it is.
-class client_surface final : public QWidget {
- public:
-  client_surface(QWidget* parent, QSize size, QColor background)
-      : QWidget(parent), image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32), background_(background) {
-    image.fill(background_);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-  }
-
-  void resize_image(QSize size) {
-    size = size.expandedTo(QSize(1, 1));
-    if (size == image.size()) return;
-    QImage larger(size, QImage::Format_RGB32);
-    larger.fill(background_);
-    QPainter(&larger).drawImage(0, 0, image);
-    image = larger;
-    update();
-  }
-
-  QImage image;
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    QPainter painter(this);
-    painter.fillRect(event->rect(), background_);
-    painter.drawImage(event->rect().topLeft(), image, event->rect());
-  }
-
- private:
-  QColor background_;
-};
-
-namespace {
-
-// A top-level window: the menu bar above the client area. The close box
-// asks the model, which decides.
-class top_window final : public QWidget {
- public:
-  explicit top_window(HWND window, Qt::WindowFlags flags) : QWidget(nullptr, flags), window_(window) {}
-
-  QMenuBar* menu_bar = nullptr;
-  client_surface* surface = nullptr;
-
-  int menu_height() const { return menu_bar ? menu_bar->sizeHint().height() : 0; }
-
- protected:
-  void closeEvent(QCloseEvent* event) override {
-    event->ignore();
-    if (model_enabled(window_)) input_close_box(window_);
-  }
-  void resizeEvent(QResizeEvent*) override {
-    int top = menu_height();
-    if (menu_bar) menu_bar->setGeometry(0, 0, width(), top);
-    if (surface) surface->setGeometry(0, top, width(), std::max(height() - top, 0));
-  }
-
- private:
-  HWND window_;
-};
-
-}  // namespace
-
-// Keeps input from windows that the model has disabled, and turns Enter
-// and Escape into keys of the model (a dialog makes them its commands).
-class input_filter final : public QObject {
- public:
-  // Called when a person presses on a window that takes no input.
-  std::function<void()> refused_press;
-
- protected:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::Wheel:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-      case QEvent::Shortcut:
-      case QEvent::InputMethod:
-        break;
-      default:
-        return false;
-    }
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget) return false;
-    HWND top = handle_of(widget->window());
-    if (!top) return false;  // a pop-up menu, or not ours
-    if (!model_enabled(top)) {
-      // As on Windows, a click on a window under a modal dialog brings the
-      // dialog to the front, with the keyboard.
-      if (event->type() == QEvent::MouseButtonPress && refused_press) refused_press();
-      return true;
-    }
-    if (event->type() != QEvent::KeyPress) return false;
-    int key = static_cast<QKeyEvent*>(event)->key();
-    WPARAM virtual_key = 0;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) virtual_key = VK_RETURN;
-    if (key == Qt::Key_Escape) virtual_key = VK_ESCAPE;
-    if (!virtual_key) return false;
-    HWND target = handle_of(widget);
-    input_key(target && target != top ? target : top, virtual_key);
-    return true;
-  }
-};
 
 qt_view::qt_view(int& argc, char** argv) {
   if (!QApplication::instance()) own_application_ = std::make_unique<QApplication>(argc, argv);

@@ -4,7 +4,7 @@
 // what was drawn stays until something is drawn over it. Child controls are
 // Qt widgets at the model's client positions: STATIC a label, BUTTON a push
 // button, EDIT a line edit, LISTBOX a list. A person's clicks, typing, keys,
-// menu choices and the close box become the calls of platform/input.h;
+// menu choices and the close box become the calls of platform/window/input.h;
 // nothing here calls the program itself.
 //
 // Owner windows under a modal dialog take no input while the model says
@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/view.h"
+#include "platform/window/view.h"
 
 class QApplication;
 

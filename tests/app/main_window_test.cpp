@@ -1,8 +1,9 @@
 // The main window's place on the screen, its menu and its painting.
 #include <gtest/gtest.h>
 
+#include "resources/resource_ids.h"
 #include "app/main_window.h"
-#include "platform/headless.h"
+#include "tests/headless/headless.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(program_test, the_about_box_names_the_program) {
     text = headless::text_of(headless::find_control(box, "STATIC"));
     headless::press_button("OK");
   });
-  at(1.0, [this] { headless::choose_menu_item(main_window_handle(), 209); });
+  at(1.0, [this] { headless::choose_menu_item(main_window_handle(), IDM_HELP_ABOUT); });
   at(2.0, [this] {
     headless::on_modal_loop([](HWND) { headless::press_button("はい"); });
     headless::close_box(main_window_handle());

@@ -1,3 +1,4 @@
+#include "resources/resource_ids.h"
 #include "tests/app/program_fixture.h"
 
 #include <cstdio>
@@ -11,12 +12,13 @@
 #include "attendance/card_event.h"
 #include "attendance/roster.h"
 #include "audio/sound_mode.h"
-#include "platform/headless.h"
-#include "platform/resource_data.h"
-#include "platform/sound_output.h"
+#include "tests/headless/headless.h"
+#include "platform/window/resource_data.h"
+#include "platform/sound/sound_output.h"
 #include "readerlib/emulated_card.h"
 #include "readerlib/state_file.h"
 #include "resources/embedded_resources.h"
+#include "tests/attendance/card_event_state.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
 
@@ -25,11 +27,7 @@ const char* const main_title = "パソリで入退室管理:PORTELIA";
 namespace {
 
 void reset_program_state() {
-  roster.count = 0;
-  last_idm[0] = '\0';
-  event_text[0] = '\0';
-  current_index = 0;
-  repaint_pending = 0;
+  reset_card_event_state();
   sound_mode = 0;
 }
 
@@ -37,9 +35,9 @@ void reset_program_state() {
 
 void program_test::SetUp() {
   previous_folder = std::filesystem::current_path();
-  const std::string name = std::string("portelia-app-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  data_folder = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(data_folder);
+  std::string folder = (std::filesystem::temp_directory_path() / "portelia-app-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  data_folder = folder;
   std::filesystem::create_directories(data_folder / "data");
   reader_state = data_folder / "reader.state";
   data_folder = data_folder / "data";
@@ -77,8 +75,8 @@ void program_test::at(double seconds, std::function<void()> action) {
 
 void program_test::answer_next_dialog(std::string name) {
   answer_next_dialog_with([name](HWND dialog) {
-    headless::replace_text(GetDlgItem(dialog, 102), name);
-    headless::click(GetDlgItem(dialog, 100));
+    headless::replace_text(GetDlgItem(dialog, IDC_NAME_FIELD), name);
+    headless::click(GetDlgItem(dialog, IDC_SEND_BUTTON));
   });
 }
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound_record.h"
-#include "platform/win32.h"
+#include "platform/sound/sound_record.h"
+#include "platform/win32/win32.h"
 
 // Shift-JIS texts the program shows.
 extern const char* const main_title;  // "パソリで入退室管理:PORTELIA"

@@ -4,8 +4,9 @@
 // 3.5 s, 6.5 s, 9.5 s ... after the start.
 #include <gtest/gtest.h>
 
+#include "resources/resource_ids.h"
 #include "app/main_window.h"
-#include "platform/headless.h"
+#include "tests/headless/headless.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
@@ -60,8 +61,8 @@ TEST_F(scenario, an_unknown_card_is_registered_under_the_typed_name_and_comes_in
   answer_next_dialog_with([&](HWND dialog) {
     owned_by_main_window = GetParent(dialog) == main_window_handle();
     owner_disabled = !headless::is_enabled(main_window_handle());
-    headless::replace_text(GetDlgItem(dialog, 102), "山田");
-    headless::click(GetDlgItem(dialog, 100));
+    headless::replace_text(GetDlgItem(dialog, IDC_NAME_FIELD), "山田");
+    headless::click(GetDlgItem(dialog, IDC_SEND_BUTTON));
   });
   quit_at(8.0);
   EXPECT_EQ(run_program(), 0);
@@ -122,7 +123,7 @@ TEST_F(scenario, a_card_left_on_the_reader_is_one_event_and_a_b_a_are_three) {
 TEST_F(scenario, a_registration_closed_by_the_close_box_writes_nothing_and_is_not_offered_again) {
   put_card(card_a);
   answer_next_dialog_with([](HWND dialog) {
-    headless::replace_text(GetDlgItem(dialog, 102), "山田");
+    headless::replace_text(GetDlgItem(dialog, IDC_NAME_FIELD), "山田");
     headless::close_box(dialog);
   });
   at(5.0, [&] {
@@ -154,16 +155,16 @@ class submitting : public scenario, public ::testing::WithParamInterface<int> {}
 
 const submit_case& submit_case_at(int i) {
   static const std::vector<submit_case> cases = {
-      {"escape submits", [](HWND d) { headless::replace_text(GetDlgItem(d, 102), "鈴木"); headless::press_escape(); },
+      {"escape submits", [](HWND d) { headless::replace_text(GetDlgItem(d, IDC_NAME_FIELD), "鈴木"); headless::press_escape(); },
        true, "鈴木"},
-      {"enter submits", [](HWND d) { headless::replace_text(GetDlgItem(d, 102), "鈴木"); headless::press_enter(); },
+      {"enter submits", [](HWND d) { headless::replace_text(GetDlgItem(d, IDC_NAME_FIELD), "鈴木"); headless::press_enter(); },
        true, "鈴木"},
-      {"untouched field", [](HWND d) { headless::click(GetDlgItem(d, 100)); }, true, "ここに入力"},
-      {"one byte is no name", [](HWND d) { headless::replace_text(GetDlgItem(d, 102), "A"); headless::click(GetDlgItem(d, 100)); },
+      {"untouched field", [](HWND d) { headless::click(GetDlgItem(d, IDC_SEND_BUTTON)); }, true, "ここに入力"},
+      {"one byte is no name", [](HWND d) { headless::replace_text(GetDlgItem(d, IDC_NAME_FIELD), "A"); headless::click(GetDlgItem(d, IDC_SEND_BUTTON)); },
        false, ""},
-      {"two bytes are a name", [](HWND d) { headless::replace_text(GetDlgItem(d, 102), "AB"); headless::click(GetDlgItem(d, 100)); },
+      {"two bytes are a name", [](HWND d) { headless::replace_text(GetDlgItem(d, IDC_NAME_FIELD), "AB"); headless::click(GetDlgItem(d, IDC_SEND_BUTTON)); },
        true, "AB"},
-      {"empty field", [](HWND d) { headless::replace_text(GetDlgItem(d, 102), ""); headless::click(GetDlgItem(d, 100)); },
+      {"empty field", [](HWND d) { headless::replace_text(GetDlgItem(d, IDC_NAME_FIELD), ""); headless::click(GetDlgItem(d, IDC_SEND_BUTTON)); },
        false, ""},
   };
   return cases[static_cast<size_t>(i)];
@@ -197,8 +198,8 @@ TEST_F(scenario, a_registered_card_is_handled_in_full_while_a_dialog_is_open) {
     at(8.0, [&, dialog] {
       EXPECT_EQ(listed_names(), std::vector<std::string>{"佐藤"});
       EXPECT_EQ(label_text(), "出勤者数1人");
-      headless::replace_text(GetDlgItem(dialog, 102), "山田");
-      headless::click(GetDlgItem(dialog, 100));
+      headless::replace_text(GetDlgItem(dialog, IDC_NAME_FIELD), "山田");
+      headless::click(GetDlgItem(dialog, IDC_SEND_BUTTON));
     });
   });
   at(11.0, [&] { EXPECT_EQ(listed_names(), (std::vector<std::string>{"佐藤", "山田"})); });
@@ -218,12 +219,12 @@ TEST_F(scenario, a_second_unknown_card_opens_a_second_dialog_and_each_name_goes_
     at(5.0, [&] { put_card(card_b); });
     // Inside the second dialog, answer it; then answer the first.
     answer_next_dialog_with([&, outer](HWND inner) {
-      headless::replace_text(GetDlgItem(inner, 102), "佐藤");
+      headless::replace_text(GetDlgItem(inner, IDC_NAME_FIELD), "佐藤");
       at(8.0, [&, outer] {
-        headless::replace_text(GetDlgItem(outer, 102), "山田");
-        headless::click(GetDlgItem(outer, 100));
+        headless::replace_text(GetDlgItem(outer, IDC_NAME_FIELD), "山田");
+        headless::click(GetDlgItem(outer, IDC_SEND_BUTTON));
       });
-      headless::click(GetDlgItem(inner, 100));
+      headless::click(GetDlgItem(inner, IDC_SEND_BUTTON));
     });
   });
   quit_at(14.0);
@@ -276,7 +277,7 @@ TEST_F(scenario, a_restart_lists_who_is_in_sorted_and_equal_names_twice) {
 
 TEST_F(scenario, quit_answered_no_keeps_the_program_running) {
   bool asked = false;
-  at(2.0, [&] { headless::choose_menu_item(main_window_handle(), 204); });
+  at(2.0, [&] { headless::choose_menu_item(main_window_handle(), IDM_FILE_EXIT); });
   at(3.0, [&] {
     HWND box = headless::top_dialog();
     ASSERT_NE(box, nullptr);

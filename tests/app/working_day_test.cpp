@@ -12,7 +12,7 @@
 #include <time.h>
 
 #include "app/main_window.h"
-#include "platform/headless.h"
+#include "tests/headless/headless.h"
 #include "tests/app/program_fixture.h"
 
 namespace {

@@ -197,6 +197,27 @@ TEST_F(card_ticks, ticks_inside_a_registration_dialog_run_in_full) {
   EXPECT_STREQ(last_idm, card_y.c_str());
 }
 
+// X's registration is cancelled after an inner tick registered card Y: the
+// cancelled card is no one's event, and Y's holder stays in.
+TEST_F(card_ticks, a_registration_cancelled_after_an_inner_one_moves_no_one) {
+  two_holders_out();
+  world.dialogs.push_back({"", [&] {
+    world.dialogs.push_front({"Yさん", nullptr});
+    tick(card_y, 1700000003);
+    world.calls.clear();
+    world.now = 1700000100;
+  }});
+
+  world.cards.push_back(card_x);
+  world.now = 1700000000;
+  on_card_tick(world.main_window);
+
+  EXPECT_EQ(world.calls, (calls{"feedback -1 at 1700000000", "counter 1", "invalidate"}));
+  EXPECT_EQ(current_index, roster.count) << "the cancelled card has no entry";
+  EXPECT_EQ(file_bytes("in_out.txt"), "2023/11/15 07:13:23 in__入室 Yさん\r\n");
+  EXPECT_EQ(file_bytes(card_y + "_inf.txt"), "state 1\r\n");
+}
+
 TEST_F(card_ticks, a_failed_write_is_told_and_not_reported_as_done) {
   two_holders_out();
   std::filesystem::create_directory("in_out.txt");

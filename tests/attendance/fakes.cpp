@@ -11,6 +11,7 @@
 #include "attendance/card_event_ports.h"
 #include "attendance/clock.h"
 #include "attendance/roster.h"
+#include "tests/attendance/card_event_state.h"
 
 namespace fake {
 
@@ -18,11 +19,7 @@ outside world;
 
 void reset() {
   world = outside{};
-  std::memset(last_idm, 0, sizeof last_idm);
-  std::memset(event_text, 0, sizeof event_text);
-  current_index = 0;
-  repaint_pending = 0;
-  roster.count = 0;
+  reset_card_event_state();
 }
 
 }  // namespace fake

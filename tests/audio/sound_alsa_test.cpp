@@ -14,9 +14,9 @@
 #include <string>
 #include <system_error>
 
-#include "platform/sound_output.h"
-#include "platform/sound_wave.h"
-#include "platform/win32.h"
+#include "platform/sound/sound_output.h"
+#include "platform/sound/sound_wave.h"
+#include "platform/win32/win32.h"
 
 #ifndef PORTELIA_RESOURCES
 #error "PORTELIA_RESOURCES must name the resources folder"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound_record.h"
+#include "platform/sound/sound_record.h"
 
 inline std::string sound_heard(const sound_call& call) {
   switch (call.kind) {

@@ -17,17 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "app/app_instance.h"
+#include "resources/app_instance.h"
 #include "attendance/clock.h"
 #include "audio/sound_mode.h"
-#include "platform/headless.h"
-#include "platform/resource_data.h"
-#include "platform/sound_output.h"
-#include "platform/win32.h"
+#include "tests/headless/headless.h"
+#include "platform/window/resource_data.h"
+#include "platform/sound/sound_output.h"
+#include "platform/win32/win32.h"
 #include "resources/embedded_resources.h"
 #include "sound_heard.h"
-
-HINSTANCE app_instance = nullptr;
 
 namespace {
 int64_t clock_now = 0;

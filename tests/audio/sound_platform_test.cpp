@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/resource_data.h"
-#include "platform/sound_output.h"
-#include "platform/sound_wave.h"
-#include "platform/win32.h"
+#include "tests/headless/headless.h"
+#include "platform/window/resource_data.h"
+#include "platform/sound/sound_output.h"
+#include "platform/sound/sound_wave.h"
+#include "platform/win32/win32.h"
 #include "sound_heard.h"
 #include "wave_image.h"
 

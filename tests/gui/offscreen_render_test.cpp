@@ -15,9 +15,9 @@
 
 #include "app/main_window.h"
 #include "platform/qt/qt_view.h"
-#include "platform/resource_data.h"
-#include "platform/sound_output.h"
-#include "platform/win32.h"
+#include "platform/window/resource_data.h"
+#include "platform/sound/sound_output.h"
+#include "platform/win32/win32.h"
 #include "readerlib/state_file.h"
 #include "resources/embedded_resources.h"
 
@@ -57,8 +57,9 @@ std::vector<int> colour_counts(const QImage& window, int client_top, int line_he
 }
 
 TEST(offscreen_window, each_event_line_has_the_colour_of_its_roster_index) {
-  const fs::path folder = fs::temp_directory_path() / ("portelia-offscreen-" + std::to_string(getpid()));
-  fs::remove_all(folder);
+  std::string pattern = (fs::temp_directory_path() / "portelia-offscreen-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
   fs::create_directories(folder / "data");
   std::string roster;
   for (const auto& c : cards) {

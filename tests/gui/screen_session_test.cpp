@@ -56,10 +56,9 @@ class person_at_screen : public ::testing::Test {
     ASSERT_TRUE(fs::exists(installed / "bin/portelia")) << "not installed in " << installed;
     screen = std::make_unique<x_screen>();
     ASSERT_TRUE(screen->started()) << "Xvfb did not start";
-    folder = fs::temp_directory_path() /
-             ("portelia-gui-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
+    std::string pattern = (fs::temp_directory_path() / "portelia-gui-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
     fs::create_directories(folder / "data");
     fs::create_directories(folder / "runtime");
     fs::permissions(folder / "runtime", fs::perms::owner_all);

@@ -81,7 +81,11 @@ void x_screen::click_at(int x, int y) {
   xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
-void x_screen::type(const std::string& utf8) { xdotool({"type", "--delay", "30", utf8}); }
+// xdotool types a character the keyboard lacks by mapping it onto a spare
+// key for a moment: a program that reads the key after the next character
+// took that key gets the wrong one. A roomy delay keeps a busy machine from
+// losing characters.
+void x_screen::type(const std::string& utf8) { xdotool({"type", "--delay", "150", utf8}); }
 
 void x_screen::key(const std::string& name) { xdotool({"key", name}); }
 

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/win32.h"
+#include "resources/resource_ids.h"
+#include "tests/headless/headless.h"
+#include "platform/win32/win32.h"
 #include "recording.h"
 
 namespace {
@@ -17,12 +18,12 @@ int ticks;
 INT_PTR CALLBACK ask_name(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      SetWindowTextA(GetDlgItem(dialog, 102), "ここに入力");
+      SetWindowTextA(GetDlgItem(dialog, IDC_NAME_FIELD), "ここに入力");
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wparam) == 100 || LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
         char name[256];
-        GetWindowTextA(GetDlgItem(dialog, 102), name, sizeof name);
+        GetWindowTextA(GetDlgItem(dialog, IDC_NAME_FIELD), name, sizeof name);
         event_text = std::string(name) + "\n";
         Sleep(1000);
         EndDialog(dialog, 1);
@@ -53,7 +54,7 @@ LRESULT CALLBACK sample_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
       return 0;
     }
     case WM_COMMAND:
-      if (LOWORD(wparam) == 204) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+      if (LOWORD(wparam) == IDM_FILE_EXIT) SendMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;
     case WM_CLOSE:
       if (MessageBoxA(hwnd, "終了してもよろしいですか", "確認", MB_YESNO | MB_ICONQUESTION) == IDYES)
@@ -114,14 +115,14 @@ TEST_F(cycle_test, start_tick_dialog_and_close) {
   headless::on_modal_loop([&](HWND dialog) {
     modal_captions.push_back(headless::text_of(dialog));
     if (headless::text_of(dialog) == "Form") {
-      headless::replace_text(GetDlgItem(dialog, 102), "山田");
+      headless::replace_text(GetDlgItem(dialog, IDC_NAME_FIELD), "山田");
       headless::press_enter();
     } else {
       headless::press_button(modal_captions.size() == 2 ? "いいえ" : "はい");
     }
   });
   headless::after_seconds(10, [] { headless::close_box(headless::find_window("sample")); });
-  headless::after_seconds(20, [] { headless::choose_menu_item(headless::find_window("sample"), 204); });
+  headless::after_seconds(20, [] { headless::choose_menu_item(headless::find_window("sample"), IDM_FILE_EXIT); });
 
   EXPECT_EQ(sample_main(recording::program_module()), 0);
   EXPECT_EQ(modal_captions, (std::vector<std::string>{"Form", "確認", "確認"}));

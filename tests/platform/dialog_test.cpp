@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/win32.h"
+#include "resources/resource_ids.h"
+#include "tests/headless/headless.h"
+#include "platform/win32/win32.h"
 #include "recording.h"
 
 namespace {
@@ -21,15 +22,15 @@ INT_PTR CALLBACK name_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-      SetWindowTextA(GetDlgItem(dialog, 100), "送信ボタン");
-      SetWindowTextA(GetDlgItem(dialog, 102), "ここに入力");
+      SetWindowTextA(GetDlgItem(dialog, IDC_SEND_BUTTON), "送信ボタン");
+      SetWindowTextA(GetDlgItem(dialog, IDC_NAME_FIELD), "ここに入力");
       return TRUE;
     case WM_COMMAND: {
       int id = LOWORD(wparam);
       if (id == IDOK || id == IDCANCEL || id == 100) {
         auto* name = reinterpret_cast<std::string*>(GetWindowLongPtrA(dialog, DWLP_USER));
         char buffer[256];
-        GetWindowTextA(GetDlgItem(dialog, 102), buffer, sizeof buffer);
+        GetWindowTextA(GetDlgItem(dialog, IDC_NAME_FIELD), buffer, sizeof buffer);
         if (name) *name = buffer;
         Sleep(1000);
         EndDialog(dialog, id);
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"main", WM_ENABLE, TRUE}}},
         key_case{"escape_gives_idcancel",
                  [](HWND d) {
-                   headless::type_text(GetDlgItem(d, 102), "x");
+                   headless::type_text(GetDlgItem(d, IDC_NAME_FIELD), "x");
                    headless::press_escape();
                  },
                  IDCANCEL,
@@ -128,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"main", WM_ENABLE, TRUE}}},
         key_case{"clicking_the_button",
                  [](HWND d) {
-                   headless::replace_text(GetDlgItem(d, 102), "山田");
-                   headless::click(GetDlgItem(d, 100));
+                   headless::replace_text(GetDlgItem(d, IDC_NAME_FIELD), "山田");
+                   headless::click(GetDlgItem(d, IDC_SEND_BUTTON));
                  },
                  100,
                  "山田",
@@ -270,7 +271,7 @@ TEST_F(dialog_test, a_second_dialog_from_a_tick_inside_the_first_returns_to_its_
   };
   int opened = 0;
   headless::on_modal_loop([&](HWND dialog) {
-    HWND edit = GetDlgItem(dialog, 102);
+    HWND edit = GetDlgItem(dialog, IDC_NAME_FIELD);
     if (++opened == 1) {
       headless::run_for_seconds(3);  // tick 2 opens dialog B and it is answered inside
       EXPECT_EQ(headless::top_dialog(), dialog);
@@ -299,7 +300,7 @@ TEST_F(dialog_test, input_to_the_disabled_owner_is_lost_while_a_dialog_is_open) 
                                 main, nullptr, module, nullptr);
   headless::on_modal_loop([&](HWND) {
     headless::click(button);
-    headless::choose_menu_item(main, 209);
+    headless::choose_menu_item(main, IDM_HELP_ABOUT);
     headless::press_enter();
   });
   std::string name;
@@ -340,7 +341,7 @@ TEST_F(dialog_test, dialog_sits_on_the_owner_client_area_in_dialog_units) {
   GetWindowRect(main, &main_rect);
   headless::on_modal_loop([&](HWND dialog) {
     GetWindowRect(dialog, &dialog_rect);
-    GetWindowRect(GetDlgItem(dialog, 100), &button_rect);
+    GetWindowRect(GetDlgItem(dialog, IDC_SEND_BUTTON), &button_rect);
     headless::press_enter();
   });
   std::string name;

@@ -3,7 +3,7 @@
 // Its exit status is what WinMain returns: 0 when all is as expected.
 #include <cstring>
 
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show) {
   if (previous || show != SW_SHOWDEFAULT) return 2;

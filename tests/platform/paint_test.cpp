@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/win32.h"
+#include "tests/headless/headless.h"
+#include "platform/win32/win32.h"
 #include "recording.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "recording.h"
 
-#include "platform/resource_data.h"
-#include "platform/window_query.h"
+#include "platform/window/resource_data.h"
+#include "platform/window/window_query.h"
 #include "resources/embedded_resources.h"
 
 namespace recording {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/win32.h"
+#include "tests/headless/headless.h"
+#include "platform/win32/win32.h"
 
 namespace recording {
 

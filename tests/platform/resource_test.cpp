@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_template.h"
-#include "platform/headless.h"
-#include "platform/menu.h"
-#include "platform/resource_data.h"
-#include "platform/win32.h"
-#include "platform/window_query.h"
+#include "resources/resource_ids.h"
+#include "platform/window/dialog_template.h"
+#include "tests/headless/headless.h"
+#include "platform/window/menu.h"
+#include "platform/window/resource_data.h"
+#include "platform/win32/win32.h"
+#include "platform/window/window_query.h"
 #include "recording.h"
 #include "resources/embedded_resources.h"
 
@@ -108,9 +109,9 @@ TEST_F(resource_test, menu_has_four_pop_ups_and_the_command_ids) {
 TEST_F(resource_test, choosing_a_menu_item_sends_its_id_in_the_low_word) {
   HWND main = recording::create_main(module);
   recording::log().clear();
-  EXPECT_TRUE(headless::choose_menu_item(main, 204));
+  EXPECT_TRUE(headless::choose_menu_item(main, IDM_FILE_EXIT));
   EXPECT_FALSE(headless::choose_menu_item(main, 999));
-  std::vector<recording::entry> expected = {{"main", WM_COMMAND, MAKEWPARAM(204, 0)}};
+  std::vector<recording::entry> expected = {{"main", WM_COMMAND, MAKEWPARAM(IDM_FILE_EXIT, 0)}};
   EXPECT_EQ(recording::log(), expected);
 }
 

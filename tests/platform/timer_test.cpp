@@ -1,9 +1,9 @@
 // Retrieval order, timers, Sleep and the virtual clocks.
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
-#include "platform/input.h"
-#include "platform/win32.h"
+#include "tests/headless/headless.h"
+#include "platform/window/input.h"
+#include "platform/win32/win32.h"
 #include "recording.h"
 
 namespace {

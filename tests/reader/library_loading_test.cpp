@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 #include "tests/reader/fake_library_script.h"
 #include "tests/reader/reader_test_support.h"
 

@@ -1,0 +1,3 @@
+#include "resources/app_instance.h"
+
+HINSTANCE app_instance;
