@@ -78,11 +78,11 @@ usb_result result_of(int error) {
 
 // A claimed interface, released (and the kernel's driver given it back)
 // before the handle closes and the context ends.
-class libusb_transfer final : public usb_transfer {
+class claimed_device final : public usb_transfer {
  public:
-  libusb_transfer(context_ptr context, handle_ptr handle, bulk_interface interface)
+  claimed_device(context_ptr context, handle_ptr handle, bulk_interface interface)
       : context_(std::move(context)), handle_(std::move(handle)), interface_(interface) {}
-  ~libusb_transfer() override { libusb_release_interface(handle_.get(), interface_.number); }
+  ~claimed_device() override { libusb_release_interface(handle_.get(), interface_.number); }
 
   usb_result bulk_write(std::span<const uint8_t> bytes, int timeout_ms) override {
     int sent = 0;
@@ -164,7 +164,7 @@ std::unique_ptr<usb_transfer> open_rcs380_usb() {
     }
     handle_ptr handle = claim(list.get()[i], interface);
     if (handle)
-      return std::make_unique<libusb_transfer>(std::move(context), std::move(handle), interface);
+      return std::make_unique<claimed_device>(std::move(context), std::move(handle), interface);
   }
   rcs380_debug("no RC-S380 (054C:06C1, 054C:06C3) that can be opened");
   return nullptr;
