@@ -3,6 +3,7 @@
 // when the device misbehaves, goes away or is held by another program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "readerlib/rcs380_backend.h"
@@ -177,6 +178,32 @@ TEST_F(rcs380_backend_test, the_debug_switch_logs_every_frame) {
   ASSERT_TRUE(backend->open_reader());
   backend->close_reader();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(rcs380_backend_test, no_single_bit_flipped_in_an_answer_makes_another_card) {
+  // The chip's answer to Polling at 212 kbit/s: 5 + 8 bytes around 27 of DATA.
+  const size_t frame_bits = 8 * (27 + 10);
+  for (size_t bit = 0; bit < frame_bits; ++bit) {
+    rcs380_device_model flipping;
+    flipping.card = device.card;
+    flipping.faults = {{0x04, 1, device_fault::flip_bit, bit}};
+    std::unique_ptr<reader_backend> reader = make_rcs380_backend([&] { return flipping.open(); });
+    ASSERT_TRUE(reader->open_reader());
+    // Found at 424 kbit/s, or no card: never another one.
+    std::optional<polled_card> card = reader->poll(0xFFFF, 0);
+    if (card) {
+      EXPECT_EQ(card->idm, card_idm) << "bit " << bit;
+      EXPECT_EQ(card->pmm, card_pmm) << "bit " << bit;
+    }
+    reader->close_reader();
+    EXPECT_EQ(flipping.violations, std::vector<std::string>{}) << "bit " << bit;
+    // The garbled answer was refused: the chip was told to cancel.
+    auto polling = std::find_if(flipping.commands.begin(), flipping.commands.end(),
+                                [](const std::string& c) { return c.rfind("04 ", 0) == 0; });
+    ASSERT_NE(polling, flipping.commands.end());
+    ASSERT_NE(polling + 1, flipping.commands.end());
+    EXPECT_EQ(*(polling + 1), "ACK") << "bit " << bit;
+  }
 }
 
 // What goes wrong, and what then holds: the poll finds the card or not,

@@ -78,10 +78,10 @@ bool rcs380_device_model::check_time_out(int timeout_ms) {
   return false;
 }
 
-std::optional<device_fault> rcs380_device_model::fault_for(uint8_t code) {
+std::optional<fault_at> rcs380_device_model::fault_for(uint8_t code) {
   const int occurrence = ++occurrences_[code];
   for (const fault_at& f : faults)
-    if (f.code == code && f.occurrence == occurrence) return f.fault;
+    if (f.code == code && f.occurrence == occurrence) return f;
   return std::nullopt;
 }
 
@@ -114,7 +114,8 @@ usb_result rcs380_device_model::write(std::span<const uint8_t> bytes, int timeou
   output_.clear();
 
   const uint8_t code = data[1];
-  std::optional<device_fault> fault = fault_for(code);
+  const std::optional<fault_at> injected = fault_for(code);
+  const device_fault fault = injected ? injected->fault : device_fault::none;
   if (fault == device_fault::write_time_out) {
     clock_ms += timeout_ms;
     return usb_result::timed_out;
@@ -138,6 +139,8 @@ usb_result rcs380_device_model::write(std::span<const uint8_t> bytes, int timeou
   if (fault == device_fault::bad_length_sum) answer[7] ^= 0x01;
   if (fault == device_fault::bad_data_sum) answer[answer.size() - 2] ^= 0x01;
   if (fault == device_fault::error_frame) answer = error_frame;
+  if (fault == device_fault::flip_bit && injected->bit / 8 < answer.size())
+    answer[injected->bit / 8] ^= static_cast<uint8_t>(1 << injected->bit % 8);
 
   if (fault != device_fault::no_ack) output_.push_back({ack});
   if (fault == device_fault::unplug_after_ack) {

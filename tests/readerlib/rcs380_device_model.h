@@ -17,6 +17,7 @@
 
 // What the device does wrong at one command of the chip.
 enum class device_fault {
+  none,
   no_ack,            // the answer comes with no ACK before it
   second_ack,        // a second ACK where the answer should be
   wrong_code,        // the answer carries another command's code
@@ -31,14 +32,16 @@ enum class device_fault {
   unplug_after_ack,  // unplugged after sending the ACK
   split_answer,      // the answer in two transfers (harmless)
   ack_and_answer,    // the ACK and the answer in one transfer (harmless)
+  flip_bit,          // one bit of the answer's frame flipped, the checksums left
 };
 
 // `fault` at the `occurrence`-th command `code` (1 for the first) written
-// since the device model was made.
+// since the device model was made; flip_bit flips bit `bit` of the frame.
 struct fault_at {
   uint8_t code;
   int occurrence;
   device_fault fault;
+  size_t bit = 0;
 };
 
 // Transfers of a script: "> DATA" the backend writes the frame carrying
@@ -83,7 +86,7 @@ class rcs380_device_model {
   usb_result scripted_write(std::span<const uint8_t> bytes);
   usb_result scripted_read(std::vector<uint8_t>& bytes, int timeout_ms);
   std::optional<std::vector<uint8_t>> chip_answer(uint8_t code, std::span<const uint8_t> parameters);
-  std::optional<device_fault> fault_for(uint8_t code);
+  std::optional<fault_at> fault_for(uint8_t code);
 
   std::deque<chunk> output_;
   bool command_type_set_ = false;
