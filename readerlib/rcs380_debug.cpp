@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -19,16 +18,6 @@ const char* result_name(usb_result result) {
   return "?";
 }
 
-std::string hex(std::span<const uint8_t> bytes) {
-  std::string text;
-  char two[4];
-  for (uint8_t byte : bytes) {
-    std::snprintf(two, sizeof two, text.empty() ? "%02X" : " %02X", byte);
-    text += two;
-  }
-  return text;
-}
-
 // Forwards every transfer and logs it.
 class logging_transfer final : public usb_transfer {
  public:
@@ -36,14 +25,14 @@ class logging_transfer final : public usb_transfer {
 
   usb_result bulk_write(std::span<const uint8_t> bytes, int timeout_ms) override {
     usb_result result = usb_->bulk_write(bytes, timeout_ms);
-    rcs380_debug("> %s (%s)", hex(bytes).c_str(), result_name(result));
+    rcs380_debug("> %s (%s)", rcs380_hex(bytes).c_str(), result_name(result));
     return result;
   }
 
   usb_result bulk_read(std::vector<uint8_t>& bytes, size_t room, int timeout_ms) override {
     usb_result result = usb_->bulk_read(bytes, room, timeout_ms);
     if (result == usb_result::done)
-      rcs380_debug("< %s", hex(bytes).c_str());
+      rcs380_debug("< %s", rcs380_hex(bytes).c_str());
     else
       rcs380_debug("< (%s after at most %d ms)", result_name(result), timeout_ms);
     return result;
@@ -56,6 +45,16 @@ class logging_transfer final : public usb_transfer {
 };
 
 }  // namespace
+
+std::string rcs380_hex(std::span<const uint8_t> bytes) {
+  std::string text;
+  char two[4];
+  for (uint8_t byte : bytes) {
+    std::snprintf(two, sizeof two, text.empty() ? "%02X" : " %02X", byte);
+    text += two;
+  }
+  return text;
+}
 
 bool rcs380_debug_enabled() {
   const char* setting = std::getenv("PORTELIA_READER_DEBUG");

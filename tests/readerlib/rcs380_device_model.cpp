@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "readerlib/rcs380_debug.h"
+
 namespace {
 
 const std::vector<uint8_t> ack = {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00};
@@ -44,16 +46,6 @@ std::vector<uint8_t> hex_bytes(const std::string& text) {
     at += offset;
   }
   return bytes;
-}
-
-std::string hex_text(std::span<const uint8_t> bytes) {
-  std::string text;
-  char two[4];
-  for (uint8_t b : bytes) {
-    std::snprintf(two, sizeof two, text.empty() ? "%02X" : " %02X", b);
-    text += two;
-  }
-  return text;
 }
 
 std::vector<uint8_t> model_frame(const std::vector<uint8_t>& data) {
@@ -101,15 +93,15 @@ usb_result rcs380_device_model::write(std::span<const uint8_t> bytes, int timeou
       bytes[4] != 0xFF || bytes.size() != length + 10 || length > 290 ||
       sum_of(bytes.subspan(5, 3)) != 0 || sum_of(bytes.subspan(8, length + 1)) != 0 ||
       bytes.back() != 0x00) {
-    violations.push_back("not a frame: " + hex_text(bytes));
+    violations.push_back("not a frame: " + rcs380_hex(bytes));
     return usb_result::done;
   }
   std::span<const uint8_t> data = bytes.subspan(8, length);
   if (data.size() < 2 || data[0] != 0xD6) {
-    violations.push_back("not a command: " + hex_text(data));
+    violations.push_back("not a command: " + rcs380_hex(data));
     return usb_result::done;
   }
-  commands.push_back(hex_text(data.subspan(1)));
+  commands.push_back(rcs380_hex(data.subspan(1)));
   if (!output_.empty()) violations.push_back("a command before the last answer was read");
   output_.clear();
 
@@ -186,7 +178,7 @@ usb_result rcs380_device_model::read(std::vector<uint8_t>& bytes, size_t room, i
 usb_result rcs380_device_model::scripted_write(std::span<const uint8_t> bytes) {
   const std::vector<uint8_t> written(bytes.begin(), bytes.end());
   if (script->empty()) {
-    violations.push_back("wrote " + hex_text(written) + " past the end of the script");
+    violations.push_back("wrote " + rcs380_hex(written) + " past the end of the script");
     return usb_result::done;
   }
   const std::string line = script->front();
@@ -194,9 +186,9 @@ usb_result rcs380_device_model::scripted_write(std::span<const uint8_t> bytes) {
   std::vector<uint8_t> expected;
   if (line == "> ACK") expected = ack;
   else if (line.rfind("> ", 0) == 0) expected = model_frame(hex_bytes(line.substr(2)));
-  commands.push_back(hex_text(written));
+  commands.push_back(rcs380_hex(written));
   if (expected.empty() || written != expected)
-    violations.push_back("wrote " + hex_text(written) + " where the script has \"" + line + "\"");
+    violations.push_back("wrote " + rcs380_hex(written) + " where the script has \"" + line + "\"");
   return usb_result::done;
 }
 
@@ -225,7 +217,7 @@ usb_result rcs380_device_model::scripted_read(std::vector<uint8_t>& bytes, int t
 std::optional<std::vector<uint8_t>> rcs380_device_model::chip_answer(
     uint8_t code, std::span<const uint8_t> parameters) {
   auto refuse = [&](const std::string& why) -> std::optional<std::vector<uint8_t>> {
-    violations.push_back("command " + hex_text(std::span<const uint8_t>(&code, 1)) + ": " + why);
+    violations.push_back("command " + rcs380_hex(std::span<const uint8_t>(&code, 1)) + ": " + why);
     return std::nullopt;
   };
   if (code != 0x2A && !command_type_set_) return refuse("before SetCommandType");

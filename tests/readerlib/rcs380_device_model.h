@@ -95,8 +95,7 @@ class rcs380_device_model {
   std::vector<int> occurrences_ = std::vector<int>(256, 0);
 };
 
-// Bytes written as hex pairs separated by blanks.
+// Bytes written as hex pairs separated by blanks (rcs380_hex's form).
 std::vector<uint8_t> hex_bytes(const std::string& text);
-std::string hex_text(std::span<const uint8_t> bytes);
 // The long-form frame carrying `data`, built here apart from the backend's.
 std::vector<uint8_t> model_frame(const std::vector<uint8_t>& data);

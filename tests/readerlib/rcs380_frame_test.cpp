@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "readerlib/rcs380_frame.h"
+#include "readerlib/rcs380_debug.h"
 #include "tests/readerlib/rcs380_device_model.h"
 
 namespace {
@@ -15,7 +16,7 @@ struct built_case {
 class frame_built : public testing::TestWithParam<built_case> {};
 
 TEST_P(frame_built, carries_its_data_with_both_checksums) {
-  EXPECT_EQ(hex_text(rcs380_data_frame(hex_bytes(GetParam().data))), GetParam().frame);
+  EXPECT_EQ(rcs380_hex(rcs380_data_frame(hex_bytes(GetParam().data))), GetParam().frame);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -32,7 +33,7 @@ TEST(frame_built, a_long_frame_carries_its_length_in_two_bytes) {
   std::vector<uint8_t> data(290, 0x01);
   std::vector<uint8_t> frame = rcs380_data_frame(data);
   ASSERT_EQ(frame.size(), 300u);
-  EXPECT_EQ(hex_text(std::span<const uint8_t>(frame).first(8)), "00 00 FF FF FF 22 01 DD");
+  EXPECT_EQ(rcs380_hex(std::span<const uint8_t>(frame).first(8)), "00 00 FF FF FF 22 01 DD");
   EXPECT_EQ(frame[298], 0xDE);  // 290 mod 256 = 0x22, 0x100 - 0x22
 }
 
@@ -53,7 +54,7 @@ TEST_P(frame_scanned, is_taken_only_when_whole_and_sound) {
   ASSERT_EQ(scan_rcs380_frame(bytes, frame, used), c.scan);
   if (c.scan != frame_scan::complete) return;
   EXPECT_EQ(used, c.used);
-  EXPECT_EQ(frame.ack ? std::string("ACK") : hex_text(frame.data), c.data);
+  EXPECT_EQ(frame.ack ? std::string("ACK") : rcs380_hex(frame.data), c.data);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "readerlib/rcs380_backend.h"
+#include "readerlib/rcs380_debug.h"
 #include "tests/readerlib/rcs380_device_model.h"
 
 namespace {
@@ -77,8 +78,8 @@ TEST_P(sequence_replayed, byte_for_byte) {
     return;
   }
   ASSERT_TRUE(card.has_value());
-  EXPECT_EQ(hex_text(card->idm), c.idm);
-  EXPECT_EQ(hex_text(card->pmm), c.pmm);
+  EXPECT_EQ(rcs380_hex(card->idm), c.idm);
+  EXPECT_EQ(rcs380_hex(card->pmm), c.pmm);
 }
 
 const char* const idm = "01 01 07 01 26 0C CA 02";
