@@ -80,16 +80,22 @@ std::optional<std::vector<uint8_t>> rcs380_link::command(uint8_t code,
     if (!gone_) cancel();
     return std::nullopt;
   }
+  const char* fault = nullptr;
   std::optional<rcs380_frame> ack = read_frame(rcs380_transfer_limit_ms);
   std::optional<rcs380_frame> answer;
-  if (ack && ack->ack) answer = read_frame(answer_wait_ms);
-  const uint8_t answer_code = static_cast<uint8_t>(code + 1);
-  if (!answer || answer->ack || answer->data.size() < 2 || answer->data[0] != answer_prefix ||
-      answer->data[1] != answer_code) {
-    rcs380_debug("command %02X: %s", code,
-                 !ack ? "no ACK" : !ack->ack ? "an answer where the ACK should be"
-                 : !answer ? "no answer" : answer->ack ? "a second ACK instead of the answer"
-                 : "a wrong answer");
+  if (!ack)
+    fault = "no ACK";
+  else if (!ack->ack)
+    fault = "an answer where the ACK should be";
+  else if (!(answer = read_frame(answer_wait_ms)))
+    fault = "no answer";
+  else if (answer->ack)
+    fault = "a second ACK instead of the answer";
+  else if (answer->data.size() < 2 || answer->data[0] != answer_prefix ||
+           answer->data[1] != static_cast<uint8_t>(code + 1))
+    fault = "the answer to another command";
+  if (fault != nullptr) {
+    rcs380_debug("command %02X: %s", code, fault);
     if (!gone_) cancel();
     return std::nullopt;
   }
