@@ -10,6 +10,8 @@ set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 install(FILES ${packaging_dir}/portelia.desktop DESTINATION share/applications)
 install(FILES ${packaging_dir}/portelia-32.png DESTINATION share/icons/hicolor/32x32/apps RENAME portelia.png)
 install(FILES ${packaging_dir}/portelia-128.png DESTINATION share/icons/hicolor/128x128/apps RENAME portelia.png)
+# Lets the person logged in open the RC-S380 (the package installs it in /usr/lib/udev/rules.d).
+install(FILES ${packaging_dir}/60-portelia-rcs380.rules DESTINATION lib/udev/rules.d)
 
 set(CPACK_PACKAGE_NAME portelia)
 set(CPACK_PACKAGE_VENDOR "portelia")

@@ -16,10 +16,17 @@ function(portelia_test)
   if(T_CP932)
     portelia_cp932(${T_NAME})
   endif()
-  # gtest_discover_tests flattens list values: escape the separators so a
-  # test carries every label.
-  string(REPLACE ";" "\\;" labels "${T_NAME};${T_LABELS}")
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
+  # gtest_discover_tests passes a list value on as separate words, whatever
+  # the escaping (all but the first label were lost): the labels are set on
+  # the discovered tests (the list ${T_NAME}_TESTS) by a file of our own
+  # that CTest reads after the discovery's.
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60)
+  set(label_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake)
+  file(WRITE ${label_file}
+    "if(${T_NAME}_TESTS)\n"
+    "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_NAME};${T_LABELS}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_file})
 endfunction()
 
 # A Google Benchmark executable (run by hand; see bench/CMakeLists.txt).
