@@ -95,10 +95,13 @@ class libnfc_backend final : public reader_backend {
     device_ptr device(nfc_open(context.get(), named != nullptr && *named != '\0' ? named : nullptr));
     if (!device) return false;
     auto bound = std::make_unique<libnfc_call_bound>(device.get());
-    // The chip tries once per selection instead of until a card comes.
+    // The chip tries once per selection instead of until a card comes, and
+    // libnfc waits for it no longer than the bound.
     const bool ready = bound->run(call_bound, [&] {
       return nfc_initiator_init(device.get()) >= 0 &&
-             nfc_device_set_property_bool(device.get(), NP_INFINITE_SELECT, false) >= 0;
+             nfc_device_set_property_bool(device.get(), NP_INFINITE_SELECT, false) >= 0 &&
+             nfc_device_set_property_int(device.get(), NP_TIMEOUT_COMMAND,
+                                         static_cast<int>(call_bound.count())) >= 0;
     });
     if (!ready) return false;
     context_ = std::move(context);

@@ -169,6 +169,7 @@ void emulated_pn532::handle_frame(uint8_t command, const std::vector<uint8_t>& d
   }
   if (fault == pn532_fault::silent) return;
   send(ack_frame);
+  if (fault == pn532_fault::acknowledges_only) return;
   switch (command) {
     case diagnose:
       return answer(command, data);

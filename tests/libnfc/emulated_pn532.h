@@ -23,6 +23,7 @@
 enum class pn532_fault {
   none,
   silent,                  // the chip answers nothing, not even an ACK
+  acknowledges_only,       // the chip acknowledges commands and answers nothing
   cut_answers,             // the chip sends the first half of each answer frame
   card_silent,             // the card answers polls, never a command
   card_leaves_after_poll,  // the card is taken off right after answering a poll
