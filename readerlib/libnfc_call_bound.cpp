@@ -13,12 +13,17 @@ libnfc_call_bound::~libnfc_call_bound() {
   watcher_.join();
 }
 
+// A watcher still waiting for an earlier deadline wakes in time to see the
+// new one, so only an idle watcher is woken: calls in quick succession cost
+// no thread switch.
 void libnfc_call_bound::arm(std::chrono::milliseconds bound) {
+  bool wake;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     deadline_ = std::chrono::steady_clock::now() + bound;
+    wake = watcher_idle_;
   }
-  changed_.notify_one();
+  if (wake) changed_.notify_one();
 }
 
 void libnfc_call_bound::disarm() {
@@ -30,11 +35,14 @@ void libnfc_call_bound::watch() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
     if (!deadline_) {
+      watcher_idle_ = true;
       changed_.wait(lock);
+      watcher_idle_ = false;
       continue;
     }
     const auto deadline = *deadline_;
     changed_.wait_until(lock, deadline);
+    // A later deadline set meanwhile is waited for in the next round.
     // Aborted under the lock: a call that disarms first is never aborted.
     if (!stopping_ && deadline_ == deadline && std::chrono::steady_clock::now() >= deadline) {
       deadline_.reset();

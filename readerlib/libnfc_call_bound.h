@@ -41,5 +41,6 @@ class libnfc_call_bound {
   std::condition_variable changed_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
   bool stopping_ = false;
+  bool watcher_idle_ = false;  // waiting with no deadline
   std::thread watcher_;
 };
