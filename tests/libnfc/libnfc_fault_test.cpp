@@ -87,6 +87,32 @@ TEST_F(libnfc_reader, a_poll_that_goes_wrong_finds_no_card_within_the_bound) {
   }
 }
 
+TEST_F(libnfc_reader, opening_a_chip_that_goes_wrong_fails_within_its_bound_leaving_nothing_open) {
+  const struct {
+    const char* what;
+    pn532_fault fault;
+  } cases[] = {
+      {"the chip stays silent", pn532_fault::silent},
+      {"the chip acknowledges and answers nothing", pn532_fault::acknowledges_only},
+      {"the chip cuts its answers short", pn532_fault::cut_answers},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_afresh();
+    const int before = open_descriptors();
+    chip->set_fault(c.fault);
+    const auto start = clock_type::now();
+    {
+      reader_ptr failed(reader_open());
+      ASSERT_NE(failed, nullptr);
+      EXPECT_EQ(reader_connect(failed.get()), -1);
+      EXPECT_EQ(card_ptr(card_poll(failed.get(), 0xFFFF, 0)), nullptr);
+    }
+    EXPECT_LT(clock_type::now() - start, open_bound);
+    EXPECT_EQ(open_descriptors(), before);
+  }
+}
+
 struct command_fault {
   const char* what;
   std::function<void(emulated_pn532&)> break_it;

@@ -22,6 +22,9 @@ inline const card_identifier card_pmm = {0x03, 0x01, 0x4B, 0x02, 0x4F, 0x49, 0x9
 // A poll on a silent or broken device returns within two selections of at
 // most 350 ms each (readerlib/README.md); the rest is room for a busy machine.
 constexpr std::chrono::milliseconds poll_bound{700 + 400};
+// Opening a chip that does not answer as it should fails within libnfc's
+// own time-outs, 1.5 s; the rest is room for a busy machine.
+constexpr std::chrono::milliseconds open_bound{1500 + 1000};
 
 inline int open_descriptors() {
   int count = 0;
