@@ -16,6 +16,7 @@
 
 #include "readerlib/backend_module.h"
 #include "readerlib/libnfc_call_bound.h"
+#include "readerlib/system_code.h"
 
 namespace {
 
@@ -52,12 +53,6 @@ void put_low_first(std::vector<uint8_t>& bytes, uint16_t code) {
 }
 uint16_t low_first(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
 uint16_t high_first(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]); }
-
-bool system_matches(uint16_t asked, uint16_t code) {
-  bool high = (asked >> 8) == 0xFF || (asked >> 8) == (code >> 8);
-  bool low = (asked & 0xFF) == 0xFF || (asked & 0xFF) == (code & 0xFF);
-  return high && low;
-}
 
 // The service list and block list of a block command, as the card reads
 // them. A block element is two bytes (0x80 | service index, block) when the
@@ -134,7 +129,7 @@ class libnfc_backend final : public reader_backend {
       const nfc_felica_info& answer = target.nti.nfi;
       if (found < 0 || target.nm.nmt != NMT_FELICA || answer.szLen != poll_answer_length ||
           answer.btResCode != poll_answer_code ||
-          !system_matches(system_code, high_first(answer.abtSysCode)))
+          !system_code_matches(system_code, high_first(answer.abtSysCode)))
         return std::nullopt;
       polled_card card;
       std::memcpy(card.idm.data(), answer.abtId, card.idm.size());

@@ -12,6 +12,7 @@
 
 #include "readerlib/emulated_backend.h"
 #include "readerlib/state_file.h"
+#include "readerlib/system_code.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ constexpr uint8_t in_release = 0x52;
 
 constexpr uint8_t status_ok = 0x00;
 constexpr uint8_t status_timeout = 0x01;  // the card did not answer
-
-bool system_matches(uint16_t asked, uint16_t code) {
-  bool high = (asked >> 8) == 0xFF || (asked >> 8) == (code >> 8);
-  bool low = (asked & 0xFF) == 0xFF || (asked & 0xFF) == (code & 0xFF);
-  return high && low;
-}
 
 void put_low_first(std::vector<uint8_t>& bytes, uint16_t code) {
   bytes.push_back(static_cast<uint8_t>(code & 0xFF));
@@ -234,7 +229,7 @@ std::optional<std::vector<uint8_t>> emulated_pn532::list_passive_target(
   std::optional<uint16_t> system;
   if (codes)
     for (uint16_t code : *codes)
-      if (!system && system_matches(asked, code)) system = code;
+      if (!system && system_code_matches(asked, code)) system = code;
   if (!card || !system) {
     // With endless retries the chip waits for a card until the host aborts.
     if (passive_retries_ == 0xFF) return std::nullopt;
