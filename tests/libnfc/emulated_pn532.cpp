@@ -216,10 +216,9 @@ void emulated_pn532::handle_frame(uint8_t command, const std::vector<uint8_t>& d
 std::optional<std::vector<uint8_t>> emulated_pn532::list_passive_target(
     const std::vector<uint8_t>& data) {
   target_selected_ = false;
-  ++polls_answered_;
-  // FeliCa at 212 or 424 kbit/s with a poll request 00 SCh SCl RC TSN.
-  if (data.size() != 7 || (data[1] != 0x01 && data[1] != 0x02) || data[2] != 0x00)
-    return std::vector<uint8_t>{0x00};
+  // FeliCa at 212 (1) or 424 (2) kbit/s with a poll request 00 SCh SCl RC TSN.
+  const bool rate_answered = data.size() == 7 && (data[1] == 0x02 || (data[1] == 0x01 && !only_at_424_));
+  if (!rate_answered || data[2] != 0x00) return std::vector<uint8_t>{0x00};
   const uint16_t asked = static_cast<uint16_t>(data[3] << 8 | data[4]);
   const uint8_t request_code = data[5];
   card_->open_reader();

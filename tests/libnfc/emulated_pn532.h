@@ -50,8 +50,8 @@ class emulated_pn532 {
   // entry goes away and an open device fails.
   void unplug();
 
-  // How many InListPassiveTarget commands the chip has answered.
-  int polls_answered() const { return polls_answered_; }
+  // The card answers polls at 424 kbit/s only, as some cards do.
+  void answer_only_at_424() { only_at_424_ = true; }
 
  private:
   void serve();
@@ -70,7 +70,7 @@ class emulated_pn532 {
   std::mutex mutex_;  // guards fault_ and filter_
   pn532_fault fault_ = pn532_fault::none;
   pn532_answer_filter filter_;
-  std::atomic<int> polls_answered_{0};
+  std::atomic<bool> only_at_424_{false};
   // Chip state, touched by the serving thread only.
   std::unique_ptr<reader_backend> card_;  // the emulated reader's card
   std::vector<uint8_t> input_;

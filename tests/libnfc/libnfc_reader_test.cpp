@@ -23,6 +23,17 @@ TEST_F(libnfc_reader, a_poll_finds_the_card_only_for_a_system_it_has) {
   }
 }
 
+TEST_F(libnfc_reader, a_card_that_answers_only_at_424_kbits_is_found_there) {
+  chip->answer_only_at_424();
+  connect();
+  card_ptr polled(card_poll(bound.get(), 0x12FC, 0));
+  ASSERT_NE(polled, nullptr);
+  EXPECT_EQ(std::memcmp(polled->idm, card_idm.data(), 8), 0);
+  uint8_t data[16];
+  ASSERT_EQ(card_read_block(polled.get(), 0x1009, 3, data), 0);
+  EXPECT_EQ(data[0], 0x33);
+}
+
 TEST_F(libnfc_reader, the_card_tells_its_systems_and_directory) {
   connect();
   card_ptr systems(card_list_system_codes(bound.get()));
