@@ -5,6 +5,7 @@
 
 #include "readerlib/emulated_backend.h"
 #include "readerlib/state_file.h"
+#include "readerlib/system_code.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ constexpr uint8_t bad_block_element = 0xA8;  // no such list entry or block
 
 constexpr size_t service_list_limit = 16;
 constexpr size_t block_list_limit = 15;
-
-bool system_matches(uint16_t asked, uint16_t code) {
-  bool high = (asked >> 8) == 0xFF || (asked >> 8) == (code >> 8);
-  bool low = (asked & 0xFF) == 0xFF || (asked & 0xFF) == (code & 0xFF);
-  return high && low;
-}
 
 // A service's lowest bit says whether it can be used without a key; only a
 // random service without a key (attribute 0x09) takes plain writes.
@@ -57,7 +52,7 @@ class emulated_backend final : public reader_backend {
       return polled_card{card.idm, card.pmm};
     }
     for (const emulated_system& system : card.systems) {
-      if (system_matches(system_code, system.code)) {
+      if (system_code_matches(system_code, system.code)) {
         selected_system_ = system.code;
         return polled_card{card.idm, card.pmm};
       }

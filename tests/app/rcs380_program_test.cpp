@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/headless.h"
+#include "tests/headless/headless.h"
 #include "readerlib/state_file.h"
 #include "tests/app/program_fixture.h"
 

@@ -1,0 +1,122 @@
+// The libnfc backend against the emulated PN532 with no card in its field,
+// each against its floor measured in the same run: the same libnfc calls
+// made directly.
+//   idle poll: the library's poll entry point on an open reader, against two
+//     FeliCa selections (212 and 424 kbit/s) on an open device.
+//   idle read: read_card_idm (bind, connect, poll, release), against
+//     initialising libnfc, opening and setting up the device, the two
+//     selections, closing and leaving libnfc.
+// Goal: at most 1.3 times the floor.
+#include <benchmark/benchmark.h>
+#include <nfc/nfc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/ratio_reporter.h"
+#include "reader/reader.h"
+#include "readerlib/state_file.h"
+#include "tests/libnfc/emulated_pn532.h"
+
+namespace {
+
+const uint8_t poll_request[] = {0x00, 0xFF, 0xFF, 0x01, 0x00};
+
+// The two selections a poll makes; the number of targets found.
+int select_felica(nfc_device* device) {
+  int found = 0;
+  for (nfc_baud_rate rate : {NBR_212, NBR_424}) {
+    nfc_target target;
+    found += nfc_initiator_select_passive_target(device, nfc_modulation{NMT_FELICA, rate},
+                                                 poll_request, sizeof poll_request, &target);
+  }
+  return found;
+}
+
+bool set_up(nfc_device* device) {
+  return nfc_initiator_init(device) >= 0 &&
+         nfc_device_set_property_bool(device, NP_INFINITE_SELECT, false) >= 0 &&
+         nfc_device_set_property_int(device, NP_TIMEOUT_COMMAND, 250) >= 0;
+}
+
+void floor_of_a_poll(benchmark::State& state) {
+  nfc_context* context = nullptr;
+  nfc_init(&context);
+  nfc_device* device = nfc_open(context, nullptr);
+  if (device == nullptr || !set_up(device)) state.SkipWithError("no device");
+  for (auto _ : state)
+    if (device != nullptr && select_felica(device) != 0) state.SkipWithError("a card answered");
+  if (device != nullptr) nfc_close(device);
+  nfc_exit(context);
+}
+BENCHMARK(floor_of_a_poll);
+
+void idle_poll(benchmark::State& state) {
+  reader_ptr bound(reader_open());
+  if (!bound || reader_connect(bound.get()) != 0) state.SkipWithError("no reader");
+  for (auto _ : state)
+    if (bound && card_ptr(card_poll(bound.get(), 0xFFFF, 0)) != nullptr)
+      state.SkipWithError("a card answered");
+}
+BENCHMARK(idle_poll);
+
+void floor_of_a_read(benchmark::State& state) {
+  for (auto _ : state) {
+    nfc_context* context = nullptr;
+    nfc_init(&context);
+    nfc_device* device = nfc_open(context, nullptr);
+    if (device != nullptr && set_up(device)) benchmark::DoNotOptimize(select_felica(device));
+    if (device != nullptr) nfc_close(device);
+    nfc_exit(context);
+  }
+}
+BENCHMARK(floor_of_a_read);
+
+void idle_read_card_idm(benchmark::State& state) {
+  char text[1024] = {};
+  for (auto _ : state) benchmark::DoNotOptimize(read_card_idm(text));
+  if (std::string(text) != "ERROR000000") state.SkipWithError("the reader was not idle");
+}
+BENCHMARK(idle_read_card_idm);
+
+void print_ratio(const ratio_reporter& reporter, const char* what, const char* measured,
+                 const char* floor_name) {
+  auto floor = reporter.times.find(floor_name);
+  auto time = reporter.times.find(measured);
+  if (floor == reporter.times.end() || time == reporter.times.end()) return;
+  const double ratio = time->second / floor->second;
+  std::printf("%s / floor = %.2f (goal: at most 1.30) %s\n", what, ratio,
+              ratio <= 1.3 ? "met" : "NOT MET");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string pattern = std::filesystem::temp_directory_path() / "portelia-bench-libnfc-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return 1;
+  const std::filesystem::path folder = pattern;
+  const std::string state_path = (folder / "reader.state").string();
+  setenv("PORTELIA_EMULATED_READER", state_path.c_str(), 1);
+  setenv("CommonProgramFiles", PORTELIA_COMMON_FOLDER, 1);
+  setenv("PORTELIA_READER", "libnfc", 1);
+  if (!save_emulated_reader(state_path, emulated_reader{}, nullptr)) {
+    std::fprintf(stderr, "can not write %s\n", state_path.c_str());
+    return 1;
+  }
+  auto chip = std::make_unique<emulated_pn532>();
+  point_libnfc_at(*chip);
+
+  benchmark::Initialize(&argc, argv);
+  ratio_reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  chip.reset();
+  std::filesystem::remove_all(folder);
+
+  print_ratio(reporter, "idle poll", "idle_poll", "floor_of_a_poll");
+  print_ratio(reporter, "idle read_card_idm", "idle_read_card_idm", "floor_of_a_read");
+  return 0;
+}
