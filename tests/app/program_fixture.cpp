@@ -167,3 +167,13 @@ std::string stamp_utc(int64_t unix_seconds) {
                 parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
   return text;
 }
+
+int64_t tick_second(int n) { return scenario_start + (500 + 3000 * n) / 1000; }
+
+std::string roster_line(const std::string& idm, int64_t time, const std::string& name) {
+  return idm + " " + std::to_string(time) + " " + name + "\r\n";
+}
+
+std::string log_line(int64_t time, const char* label, const std::string& name) {
+  return stamp_utc(time) + " " + label + " " + name + "\r\n";
+}

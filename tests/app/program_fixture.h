@@ -67,3 +67,13 @@ class program_test : public ::testing::Test {
 // Text of seconds since 1970 as the program stamps it, in UTC (the tests run
 // with TZ=UTC0).
 std::string stamp_utc(int64_t unix_seconds);
+
+// The wall clock that scenario tests set at the start of the program:
+// 2026-04-01 09:00:00 UTC.
+constexpr int64_t scenario_start = 1775034000;
+// The wall-clock second of poll tick `n` (1 = the first) in sound mode 0,
+// when the program starts at scenario_start.
+int64_t tick_second(int n);
+// A line of idm_list.txt and of in_out.txt as the program writes them.
+std::string roster_line(const std::string& idm, int64_t time, const std::string& name);
+std::string log_line(int64_t time, const char* label, const std::string& name);

@@ -11,20 +11,10 @@
 
 namespace {
 
-constexpr int64_t start = 1775034000;  // 2026-04-01 09:00:00 UTC
+constexpr int64_t start = scenario_start;
 const std::string card_a = "012E000AFF109B7C";
 const std::string card_b = "0101010101010101";
 const std::string card_c = "0A0B0C0D0E0F1011";
-
-// The wall-clock second of poll tick `n` (1 = the first) in sound mode 0.
-int64_t tick_second(int n) { return start + (500 + 3000 * n) / 1000; }
-
-std::string roster_line(const std::string& idm, int64_t t, const std::string& name) {
-  return idm + " " + std::to_string(t) + " " + name + "\r\n";
-}
-std::string log_line(int64_t t, const char* label, const std::string& name) {
-  return stamp_utc(t) + " " + label + " " + name + "\r\n";
-}
 
 class scenario : public program_test {
  protected:

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int64_t start = 1775034000;  // 2026-04-01 09:00:00 UTC
+constexpr int64_t start = scenario_start;
 const std::string card_a = "012E000AFF109B7C";
 const std::string card_b = "0101010101010101";
 
@@ -24,15 +24,6 @@ double steady_seconds() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-int64_t tick_second(int n) { return start + (500 + 3000 * n) / 1000; }
-
-std::string roster_line(const std::string& idm, int64_t t, const std::string& name) {
-  return idm + " " + std::to_string(t) + " " + name + "\r\n";
-}
-std::string log_line(int64_t t, const char* label, const std::string& name) {
-  return stamp_utc(t) + " " + label + " " + name + "\r\n";
 }
 
 class libnfc_program : public program_test {
