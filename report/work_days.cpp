@@ -161,6 +161,8 @@ std::vector<person_total> person_totals(const work_log& log, const std::vector<w
   std::vector<person_total> totals(log.people.size());
   for (size_t p = 0; p < totals.size(); ++p) totals[p] = {static_cast<int32_t>(p), 0, 0, 0};
   for (const work_day& d : days) {
+    // A day left with nothing but the mark of a voided line is no working day.
+    if (d.bars.empty()) continue;
     person_total& t = totals[static_cast<size_t>(d.person)];
     t.days += 1;
     if (t.worked >= 0) t.worked = d.worked < 0 ? -1 : t.worked + d.worked;

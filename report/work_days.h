@@ -67,5 +67,6 @@ struct person_total {
   int32_t flags;
 };
 
-// One total per person who has a day in `days`, ordered by name.
+// One total per person who has a day with a movement in `days`, ordered by
+// name.
 std::vector<person_total> person_totals(const work_log& log, const std::vector<work_day>& days);
