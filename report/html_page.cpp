@@ -23,6 +23,11 @@ th, td { border: 1px solid #aaa; padding: 1px 4px; text-align: left; vertical-al
 th { background: #e8eef8; }
 td.num { text-align: right; white-space: nowrap; }
 tr.flagged td { background: #fff1d6; }
+table.days { table-layout: fixed; }
+table.days th:nth-child(1) { width: 21%; } table.days th:nth-child(2), table.days th:nth-child(3) { width: 9%; }
+table.days th:nth-child(4) { width: 6%; } table.days th:nth-child(5) { width: 9%; } table.days th:nth-child(6) { width: 7%; }
+table.days th:nth-child(8) { width: 12%; }
+table.days td { overflow-wrap: anywhere; }
 section.day, section.overview { break-inside: avoid; page-break-inside: avoid; }
 section.day { margin-bottom: .9em; }
 .row { display: flex; align-items: center; height: 15px; }
@@ -41,6 +46,7 @@ section.day { margin-bottom: .9em; }
 .legend span { display: inline-block; width: 14px; height: 8px; margin: 0 3px 0 10px; border-radius: 2px; }
 table.grid td { text-align: center; font-size: 7pt; padding: 0; }
 table.grid th { font-size: 7pt; padding: 0 1px; text-align: center; }
+table.grid th:first-child { text-align: left; width: 7.5em; overflow: hidden; white-space: nowrap; }
 td.h0 { background: #fff; } td.h1 { background: #dbe6f6; } td.h2 { background: #a9c3ea; } td.h3 { background: #6f9bdb; color: #fff; }
 td.flag { outline: 2px solid #d43f3a; outline-offset: -2px; }
 )";
@@ -78,6 +84,8 @@ struct axis {
   double at(int64_t seconds) const { return 100.0 * static_cast<double>(seconds - from) / static_cast<double>(to - from); }
 };
 
+int64_t tick_step(const axis& a) { return a.to - a.from > 12 * 3600 ? 2 * 3600 : 3600; }
+
 axis chart_axis(const std::vector<work_day>& days, int64_t day_starts) {
   int64_t low = INT64_MAX, high = INT64_MIN;
   for (const work_day& d : days)
@@ -93,11 +101,16 @@ axis chart_axis(const std::vector<work_day>& days, int64_t day_starts) {
   a.from = std::max(a.from, day_starts);
   a.to = std::min(a.to, day_starts + 86400);
   if (a.to <= a.from) a = {day_starts, day_starts + 86400};
+  // Both ends on a hour mark where the day leaves room.
+  if ((a.to - a.from) % tick_step(a) != 0) {
+    if (a.to + 3600 <= day_starts + 86400) a.to += 3600;
+    else if (a.from - 3600 >= day_starts) a.from -= 3600;
+  }
   return a;
 }
 
 void append_ticks(std::string* out, const axis& a) {
-  const int64_t step = a.to - a.from > 12 * 3600 ? 2 * 3600 : 3600;
+  const int64_t step = tick_step(a);
   *out += "<div class=\"row\"><span class=\"who\"></span><div class=\"ticks\">";
   for (int64_t t = a.from; t <= a.to; t += step) {
     *out += "<span style=\"left:" + percent(a.at(t)) + "\">";
