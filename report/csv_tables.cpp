@@ -1,5 +1,8 @@
 #include "report/csv_tables.h"
 
+#include <charconv>
+#include <climits>
+
 #include "report/civil_time.h"
 #include "report/report_words.h"
 #include "report/text_code.h"
@@ -49,17 +52,25 @@ std::string start(const char* header, bool utf8) {
 
 std::string day_table_csv(const work_log& log, const std::vector<work_day>& days, bool utf8) {
   std::string out = start(day_header, utf8);
-  out.reserve(days.size() * 64);
+  out.reserve(out.size() + days.size() * 64);
+  int64_t dated = INT64_MIN;
+  std::string date;
   for (const work_day& d : days) {
-    out += date_text(d.day);
-    out += ',';
+    if (d.day != dated) {
+      dated = d.day;
+      date = date_text(d.day) + ",";
+    }
+    out += date;
     append_name(&out, log, d.person, utf8);
     out += ',';
     append_clock(&out, d.day, d.first_in);
     out += ',';
     append_clock(&out, d.day, d.last_out);
     out += ',';
-    if (d.worked >= 0) out += std::to_string(d.stays);
+    if (d.worked >= 0) {
+      char digits[16];
+      out.append(digits, std::to_chars(digits, digits + sizeof digits, d.stays).ptr);
+    }
     out += ',';
     append_duration(&out, d.worked);
     out += ',';

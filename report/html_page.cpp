@@ -86,10 +86,10 @@ struct axis {
 
 int64_t tick_step(const axis& a) { return a.to - a.from > 12 * 3600 ? 2 * 3600 : 3600; }
 
-axis chart_axis(const std::vector<work_day>& days, int64_t day_starts) {
+axis chart_axis(const work_day_list& list, int64_t day_starts) {
   int64_t low = INT64_MAX, high = INT64_MIN;
-  for (const work_day& d : days)
-    for (const bar& b : d.bars)
+  for (const work_day& d : list.days)
+    for (const bar& b : list.bars_of(d))
       for (const int64_t t : {b.from, b.to})
         if (t >= 0) {
           low = std::min(low, t - d.day * 86400);
@@ -155,8 +155,9 @@ std::string day_title(int64_t day) {
   return date_text(day) + "(" + weekday_names[weekday_of(day)] + ")";
 }
 
-void append_day(std::string* out, const work_log& log, const std::vector<work_day>& days, size_t first, size_t end,
+void append_day(std::string* out, const work_log& log, const work_day_list& list, size_t first, size_t end,
                 const axis& a) {
+  const std::vector<work_day>& days = list.days;
   const int64_t day = days[first].day;
   *out += "<section class=\"day\" data-date=\"" + date_text(day) + "\">\n<h3>" + day_title(day) + "</h3>\n";
   *out += "<div class=\"chart\">\n";
@@ -167,7 +168,7 @@ void append_day(std::string* out, const work_log& log, const std::vector<work_da
     escape(out, name);
     *out += "</span><div class=\"track\">";
     append_gridlines(out, a);
-    for (const bar& b : days[i].bars) append_bar(out, days[i], b, a, name);
+    for (const bar& b : list.bars_of(days[i])) append_bar(out, days[i], b, a, name);
     *out += "</div></div>\n";
   }
   *out += "</div>\n<table class=\"days\"><tr><th>氏名</th><th>最初の入室</th><th>最後の退室</th><th>滞在</th>"
@@ -226,8 +227,9 @@ void append_grid(std::string* out, const work_log& log, const std::vector<work_d
 
 }  // namespace
 
-std::string html_page(const work_log& log, const std::vector<work_day>& days,
+std::string html_page(const work_log& log, const work_day_list& list,
                       const std::vector<person_total>& totals, const page_period& period) {
+  const std::vector<work_day>& days = list.days;
   std::string out;
   out.reserve(4096 + days.size() * 600);
   out += "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\">\n"
@@ -272,11 +274,11 @@ std::string html_page(const work_log& log, const std::vector<work_day>& days,
          "<span style=\"background:repeating-linear-gradient(45deg,#d43f3a 0 3px,#f4c4c2 3px 6px)\"></span>片方だけの記録"
          "<span style=\"background:repeating-linear-gradient(45deg,#2f6fc9 0 3px,#c4d6f0 3px 6px)\"></span>在室中</p>\n";
   if (days.empty()) out += "<p>この期間の記録はありません。</p>\n";
-  const axis a = chart_axis(days, period.day_starts);
+  const axis a = chart_axis(list, period.day_starts);
   for (size_t first = 0; first < days.size();) {
     size_t end = first;
     while (end < days.size() && days[end].day == days[first].day) ++end;
-    append_day(&out, log, days, first, end, a);
+    append_day(&out, log, list, first, end, a);
     first = end;
   }
   out += "</body></html>\n";

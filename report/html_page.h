@@ -15,5 +15,5 @@ struct page_period {
   int64_t day_starts;
 };
 
-std::string html_page(const work_log& log, const std::vector<work_day>& days,
+std::string html_page(const work_log& log, const work_day_list& days,
                       const std::vector<person_total>& totals, const page_period& period);

@@ -100,7 +100,8 @@ int run_report(const report_command& c, int64_t now, std::FILE* out, std::FILE* 
 
   report_settings settings = c.settings;
   settings.now = now;
-  const auto days = work_days(input.log, settings);
+  const work_day_list list = work_days(input.log, settings);
+  const std::vector<work_day>& days = list.days;
   const auto totals = person_totals(input.log, days);
 
   bool good = true;
@@ -114,7 +115,7 @@ int run_report(const report_command& c, int64_t now, std::FILE* out, std::FILE* 
       period.last_day = days.back().day;
       period.title = date_text(period.first_day) + "〜" + date_text(period.last_day);
     }
-    good = write_output(c.html, html_page(input.log, days, totals, period), out, err) && good;
+    good = write_output(c.html, html_page(input.log, list, totals, period), out, err) && good;
   }
   if (c.csv != "-" && c.totals != "-" && c.html != "-") {
     const std::string text = summary(input.log, days, totals, c);

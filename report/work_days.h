@@ -3,6 +3,7 @@
 #pragma once
 #include <climits>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "report/work_log.h"
@@ -35,7 +36,8 @@ struct work_day {
   int32_t stays = 0;
   int64_t worked = 0;     // seconds in stays; -1 when the movements cannot be paired
   bool still_in = false;  // the last in is open and its day is not over
-  std::vector<bar> bars;
+  uint32_t first_bar = 0;  // the day's bars in work_day_list::bars
+  uint32_t bar_count = 0;
   std::vector<day_flag> flags;
   std::vector<line_ref> corrections;  // corrections that changed this day
 };
@@ -54,11 +56,19 @@ inline int64_t work_day_of(int64_t time, int64_t day_starts) {
   return (t >= 0 ? t : t - 86399) / 86400;
 }
 
+// Work days with their bars, kept apart so that a day costs no allocation of
+// its own.
+struct work_day_list {
+  std::vector<work_day> days;
+  std::vector<bar> bars;
+  std::span<const bar> bars_of(const work_day& d) const { return {bars.data() + d.first_bar, d.bar_count}; }
+};
+
 // The work days of every person between the settings' first and last day,
 // ordered by day, then by name. A stay belongs to the day of its in; each
 // person's movements are taken in time order (file order among equal times).
 // Movements whose person is -1 (voided) are left out.
-std::vector<work_day> work_days(const work_log& log, const report_settings& settings);
+work_day_list work_days(const work_log& log, const report_settings& settings);
 
 struct person_total {
   int32_t person;

@@ -116,7 +116,7 @@ TEST_F(program_test, the_report_of_a_run_across_the_day_change_matches_the_model
   report_settings settings;
   settings.day_starts = day_starts;
   settings.now = now;
-  const auto days = work_days(input.log, settings);
+  const auto days = work_days(input.log, settings).days;
 
   std::map<std::string, std::map<int64_t, expected_day>> reported;
   int shared_days = 0;

@@ -133,7 +133,7 @@ TEST_P(report_logs, day_table) {
   if (c.day_starts != nullptr) {
     ASSERT_TRUE(parse_clock(c.day_starts, &settings.day_starts));
   }
-  const std::string csv = day_table_csv(input.log, work_days(input.log, settings), true);
+  const std::string csv = day_table_csv(input.log, work_days(input.log, settings).days, true);
 
   std::vector<std::string> rows;
   size_t from = csv.find("\r\n") + 2;
@@ -156,13 +156,13 @@ TEST_F(report_folder_test, an_in_whose_day_is_not_over_is_still_in_not_forgotten
   ASSERT_TRUE(read_data_folder(folder.string(), 300, &input, &error));
   report_settings settings;
   settings.now = days_from_date(2026, 4, 2) * seconds_per_day + 4 * 3600;  // 04:00 the next morning
-  auto days = work_days(input.log, settings);
+  auto days = work_days(input.log, settings).days;
   ASSERT_EQ(days.size(), 1u);
   EXPECT_TRUE(days[0].still_in);
   EXPECT_TRUE(days[0].flags.empty());
 
   settings.now += 3600;  // 05:00: the day is over
-  days = work_days(input.log, settings);
+  days = work_days(input.log, settings).days;
   ASSERT_EQ(days.size(), 1u);
   EXPECT_FALSE(days[0].still_in);
   ASSERT_EQ(days[0].flags.size(), 1u);
