@@ -44,13 +44,13 @@ TEST_F(report_folder_test, the_page_in_a_headless_browser) {
       "2026/04/02 04:30:00 out_退室 鈴木", "2026/04/02 09:00:00 out_退室 " + odd_name}));
   const auto made = report({"--month", "2026-04", "--html", "../page.html"});
   ASSERT_EQ(made.status, 0) << made.err;
-  const auto page_path = folder.parent_path() / "page.html";
+  const auto page_path = root / "page.html";
   std::ifstream page_file(page_path, std::ios::binary);
   const std::string page((std::istreambuf_iterator<char>(page_file)), std::istreambuf_iterator<char>());
   for (const char* outside : {"http:", "https:", "//", "src=", "href=", "url(", "@import", "<script", "<link"})
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
 
-  const auto browser_folder = folder.parent_path() / "browser";
+  const auto browser_folder = root / "browser";
   std::filesystem::create_directory(browser_folder);
   headless_browser browser(browser_folder);
   ASSERT_TRUE(browser.started()) << "chromium (Debian package) is needed";

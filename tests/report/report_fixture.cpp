@@ -36,9 +36,10 @@ std::string slurp(const std::filesystem::path& path) {
 
 }  // namespace
 
-command_result run_in(const std::filesystem::path& folder, const std::vector<std::string>& args) {
-  const auto out_path = folder / ".." / (folder.filename().string() + ".out");
-  const auto err_path = folder / ".." / (folder.filename().string() + ".err");
+command_result run_in(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                      std::vector<std::string> environment) {
+  const auto out_path = folder.parent_path() / (folder.filename().string() + ".out");
+  const auto err_path = folder.parent_path() / (folder.filename().string() + ".err");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -47,9 +48,9 @@ command_result run_in(const std::filesystem::path& folder, const std::vector<std
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  std::vector<std::string> env_text = {"TZ=UTC0", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+  if (environment.empty()) environment = {"TZ=UTC0", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
   std::vector<char*> env;
-  for (std::string& e : env_text) env.push_back(e.data());
+  for (std::string& e : environment) env.push_back(e.data());
   env.push_back(nullptr);
   pid_t pid;
   command_result result{-1, "", ""};
@@ -70,14 +71,14 @@ void report_folder_test::SetUp() {
   std::string pattern = (std::filesystem::temp_directory_path() / "portelia-report-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   // The data folder lies inside, so that outputs and captured streams can go beside it.
-  folder = std::filesystem::path(pattern) / "data";
+  root = pattern;
+  folder = root / "data";
   std::filesystem::create_directory(folder);
 }
 
 void report_folder_test::TearDown() {
   std::error_code ignored;
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
-  std::filesystem::remove_all(folder.parent_path(), ignored);
+  std::filesystem::remove_all(root, ignored);
 }
 
 void report_folder_test::write(const std::string& name, const std::string& bytes) const {

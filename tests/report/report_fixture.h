@@ -23,9 +23,11 @@ struct command_result {
   std::string err;  // standard error
 };
 
-// Runs a program with `args` (argv[0] included) in `folder`, with TZ=UTC0,
-// and waits for it.
-command_result run_in(const std::filesystem::path& folder, const std::vector<std::string>& args);
+// Runs a program with `args` (argv[0] included) in `folder` and waits for
+// it. Its environment is `environment`, or TZ=UTC0, a UTF-8 locale and the
+// system's PATH when that is empty.
+command_result run_in(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                      std::vector<std::string> environment = {});
 
 class report_folder_test : public ::testing::Test {
  protected:
@@ -37,5 +39,6 @@ class report_folder_test : public ::testing::Test {
   // Runs portelia-report with `args` in the test's folder.
   command_result report(std::vector<std::string> args) const;
 
-  std::filesystem::path folder;  // a mkdtemp folder, removed afterwards
+  std::filesystem::path root;    // a mkdtemp folder, removed afterwards
+  std::filesystem::path folder;  // the data folder, root/data unless a test moves it
 };
