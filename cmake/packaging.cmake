@@ -8,6 +8,9 @@ endif()
 
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 install(FILES ${packaging_dir}/portelia.desktop DESTINATION share/applications)
+# 勤務時間レポート: this month's page of ~/portelia-data in the browser.
+install(FILES ${packaging_dir}/portelia-report.desktop DESTINATION share/applications)
+install(PROGRAMS ${packaging_dir}/portelia-report-open DESTINATION bin)
 install(FILES ${packaging_dir}/portelia-32.png DESTINATION share/icons/hicolor/32x32/apps RENAME portelia.png)
 install(FILES ${packaging_dir}/portelia-128.png DESTINATION share/icons/hicolor/128x128/apps RENAME portelia.png)
 # Lets the person logged in open the RC-S380 (the package installs it in /usr/lib/udev/rules.d).

@@ -1,0 +1,171 @@
+// How long the report takes against the floor of merely reading its input.
+//
+// year_report: a year of movements of 200 people (about 100,000 lines of
+// in_out.txt): read the data folder, pair the movements into work days, add
+// up the month totals and make both CSV tables in Shift-JIS, as
+// `portelia-report --csv F --totals F` does. year_floor: read the same file
+// and split it into lines, in the same run. Goal: at most 3x the floor.
+//
+// report_lines/N and floor_lines/N: the same for N lines (10,000 to
+// 1,000,000; a year for N / 500 people). Goal: linear growth.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "report/civil_time.h"
+#include "report/csv_tables.h"
+#include "report/data_folder.h"
+#include "report/text_code.h"
+#include "report/work_days.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data folder holding a year of movements of `people` people, made once per
+// size and removed at exit.
+class year_folders {
+ public:
+  ~year_folders() {
+    std::error_code ignored;
+    for (const auto& [n, folder] : folders_) fs::remove_all(folder, ignored);
+  }
+
+  const fs::path& of(int people) {
+    auto found = folders_.find(people);
+    if (found == folders_.end()) found = folders_.emplace(people, make(people)).first;
+    return found->second;
+  }
+
+ private:
+  static fs::path make(int people) {
+    std::string pattern = (fs::temp_directory_path() / "report-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    const fs::path folder = pattern;
+    std::vector<std::string> names;
+    std::ofstream roster(folder / "idm_list.txt", std::ios::binary);
+    for (int p = 0; p < people; ++p) {
+      std::string name;
+      sjis_from_utf8("社員" + std::to_string(1000 + p), &name);
+      names.push_back(name);
+      char idm[17];
+      std::snprintf(idm, sizeof idm, "01010A10%08X", static_cast<unsigned>(p));
+      roster << idm << ' ' << 1767225600 + p << ' ' << name << "\r\n";
+    }
+    std::string in_label, out_label;
+    sjis_from_utf8("in__入室", &in_label);
+    sjis_from_utf8("out_退室", &out_label);
+    std::mt19937 random(2026);
+    std::ofstream log(folder / "in_out.txt", std::ios::binary);
+    const int64_t first = days_from_date(2026, 1, 1);
+    struct event {
+      int64_t at;
+      int person;
+      bool in;
+    };
+    for (int64_t day = first; day < first + 365; ++day) {
+      if (weekday_of(day) == 0 || weekday_of(day) == 6) continue;
+      std::vector<event> events;
+      for (int p = 0; p < people; ++p) {
+        if (random() % 25 == 0) continue;  // a day off now and then
+        const int64_t base = day * seconds_per_day;
+        const int64_t in = base + 8 * 3600 + static_cast<int64_t>(random() % 5400);
+        const int64_t out = base + 17 * 3600 + static_cast<int64_t>(random() % 10800);
+        events.push_back({in, p, true});
+        events.push_back({out, p, false});
+      }
+      std::sort(events.begin(), events.end(), [](const event& a, const event& b) { return a.at < b.at; });
+      for (const event& e : events)
+        log << stamp_text(e.at) << ' ' << (e.in ? in_label : out_label) << ' ' << names[static_cast<size_t>(e.person)]
+            << "\r\n";
+    }
+    return folder;
+  }
+
+  std::map<int, fs::path> folders_;
+};
+
+year_folders folders;
+
+size_t whole_report(const fs::path& folder) {
+  report_input input;
+  std::string error;
+  if (!read_data_folder(folder.string(), 300, &input, &error)) std::abort();
+  report_settings settings;
+  settings.now = days_from_date(2027, 1, 1) * seconds_per_day;
+  const auto days = work_days(input.log, settings).days;
+  const auto totals = person_totals(input.log, days);
+  return day_table_csv(input.log, days, false).size() + month_table_csv(input.log, totals, false).size();
+}
+
+size_t lines_of_file(const fs::path& folder) {
+  std::string content;
+  if (!read_whole_file((folder / "in_out.txt").string(), &content)) std::abort();
+  std::vector<std::string_view> lines;
+  const char* at = content.data();
+  const char* const end = at + content.size();
+  while (at < end) {
+    const char* line_end = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+    if (line_end == nullptr) line_end = end;
+    lines.emplace_back(at, static_cast<size_t>(line_end - at));
+    at = line_end + 1;
+  }
+  return lines.size();
+}
+
+void year_report(benchmark::State& state) {
+  const fs::path& folder = folders.of(200);
+  for (auto _ : state) benchmark::DoNotOptimize(whole_report(folder));
+}
+BENCHMARK(year_report)->Unit(benchmark::kMillisecond);
+
+void year_floor(benchmark::State& state) {
+  const fs::path& folder = folders.of(200);
+  size_t lines = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(lines = lines_of_file(folder));
+  state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(year_floor)->Unit(benchmark::kMillisecond);
+
+void report_lines(benchmark::State& state) {
+  const fs::path& folder = folders.of(static_cast<int>(state.range(0) / 500));
+  for (auto _ : state) benchmark::DoNotOptimize(whole_report(folder));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(report_lines)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void floor_lines(benchmark::State& state) {
+  const fs::path& folder = folders.of(static_cast<int>(state.range(0) / 500));
+  for (auto _ : state) benchmark::DoNotOptimize(lines_of_file(folder));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(floor_lines)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  ratio_reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto floor = reporter.times.find("year_floor");
+  const auto report = reporter.times.find("year_report");
+  if (floor == reporter.times.end() || report == reporter.times.end()) return 0;
+  const double ratio = report->second / floor->second;
+  std::printf("a year's report for 200 people / floor = %.2f (goal: at most 3.00) %s\n", ratio,
+              ratio <= 3.0 ? "met" : "NOT MET");
+  return 0;
+}

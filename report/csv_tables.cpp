@@ -1,0 +1,102 @@
+#include "report/csv_tables.h"
+
+#include <charconv>
+#include <climits>
+
+#include "report/civil_time.h"
+#include "report/report_words.h"
+#include "report/text_code.h"
+
+namespace {
+
+const char day_header[] = "日付,氏名,最初の入室,最後の退室,滞在回数,勤務時間,勤務時間(時間),注意,訂正\r\n";
+const char month_header[] = "氏名,出勤日数,勤務時間合計,勤務時間合計(時間),注意の件数\r\n";
+
+// Texts in the table's encoding.
+std::string encoded(const std::string& utf8_text, bool utf8) {
+  if (utf8) return utf8_text;
+  std::string sjis;
+  if (!sjis_from_utf8(utf8_text, &sjis)) return "?";
+  return sjis;
+}
+
+void append_field(std::string* out, const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    out->append(text);
+    return;
+  }
+  out->push_back('"');
+  for (const char c : text) {
+    if (c == '"') out->push_back('"');
+    out->push_back(c);
+  }
+  out->push_back('"');
+}
+
+void append_name(std::string* out, const work_log& log, int32_t who, bool utf8) {
+  const person& p = log.people[static_cast<size_t>(who)];
+  const std::string& name = utf8 ? p.name_utf8 : p.name;
+  if (!name.empty() && (name[0] == '=' || name[0] == '+' || name[0] == '-' || name[0] == '@'))
+    append_field(out, "'" + name);
+  else
+    append_field(out, name);
+}
+
+std::string start(const char* header, bool utf8) {
+  std::string out = utf8 ? "\xEF\xBB\xBF" : "";
+  out += encoded(header, utf8);
+  return out;
+}
+
+}  // namespace
+
+std::string day_table_csv(const work_log& log, const std::vector<work_day>& days, bool utf8) {
+  std::string out = start(day_header, utf8);
+  out.reserve(out.size() + days.size() * 64);
+  int64_t dated = INT64_MIN;
+  std::string date;
+  for (const work_day& d : days) {
+    if (d.day != dated) {
+      dated = d.day;
+      date = date_text(d.day) + ",";
+    }
+    out += date;
+    append_name(&out, log, d.person, utf8);
+    out += ',';
+    append_clock(&out, d.day, d.first_in);
+    out += ',';
+    append_clock(&out, d.day, d.last_out);
+    out += ',';
+    if (d.worked >= 0) {
+      char digits[16];
+      out.append(digits, std::to_chars(digits, digits + sizeof digits, d.stays).ptr);
+    }
+    out += ',';
+    append_duration(&out, d.worked);
+    out += ',';
+    append_hours(&out, d.worked);
+    out += ',';
+    if (!d.flags.empty()) append_field(&out, encoded(flag_words(d), utf8));
+    out += ',';
+    if (!d.corrections.empty()) append_field(&out, encoded(correction_words(d), utf8));
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string month_table_csv(const work_log& log, const std::vector<person_total>& totals, bool utf8) {
+  std::string out = start(month_header, utf8);
+  for (const person_total& t : totals) {
+    append_name(&out, log, t.person, utf8);
+    out += ',';
+    out += std::to_string(t.days);
+    out += ',';
+    append_duration(&out, t.worked);
+    out += ',';
+    append_hours(&out, t.worked);
+    out += ',';
+    out += std::to_string(t.flags);
+    out += "\r\n";
+  }
+  return out;
+}

@@ -1,0 +1,29 @@
+// Reading the clock's data folder, and the one write the report makes there:
+// a correction line.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "report/work_log.h"
+
+// Reads the whole file at `path`. Returns false when it cannot be opened or
+// read; `missing` is then set when the file does not exist.
+bool read_whole_file(const std::string& path, std::string* content, bool* missing = nullptr);
+
+struct report_input {
+  std::string movement_log;  // in_out.txt as read
+  work_log log;
+  std::vector<skipped_line> skipped;  // lines of any file that were not used
+};
+
+// Reads in_out.txt, idm_list.txt and corrections.txt of `folder` (the last
+// two may be missing) and applies the corrections. Returns false with a
+// message (UTF-8) when in_out.txt cannot be read.
+bool read_data_folder(const std::string& folder, int64_t clock_slack, report_input* input, std::string* error);
+
+// Appends `line` (one whole line with its CR LF) to the file at `path`,
+// created when missing, in one write followed by fsync; when the file does
+// not end in a line end, one is put before the line. Returns false with a
+// message (UTF-8) when the line could not be written whole and synced; then
+// the file is cut back to its former length.
+bool append_whole_line(const std::string& path, const std::string& line, std::string* error);

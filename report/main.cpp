@@ -1,0 +1,43 @@
+// portelia-report: working hours from the clock's movement log.
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "report/civil_time.h"
+#include "report/command_line.h"
+#include "report/report_run.h"
+
+#ifndef PORTELIA_VERSION
+#define PORTELIA_VERSION "0"
+#endif
+
+namespace {
+
+int64_t local_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) return 0;
+  return days_from_date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * seconds_per_day +
+         local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  report_command command;
+  std::string error;
+  if (!parse_command_line(argc - 1, argv + 1, &command, &error)) {
+    std::fprintf(stderr, "portelia-report: %s\n%s", error.c_str(), usage_text());
+    return 2;
+  }
+  if (command.help) {
+    std::fputs(usage_text(), stdout);
+    return 0;
+  }
+  if (command.version) {
+    std::printf("portelia-report %s\n", PORTELIA_VERSION);
+    return 0;
+  }
+  if (command.correct) return run_correct(command, local_now(), stdout, stderr);
+  return run_report(command, local_now(), stdout, stderr);
+}

@@ -1,0 +1,162 @@
+#include "report/report_run.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "report/civil_time.h"
+#include "report/csv_tables.h"
+#include "report/data_folder.h"
+#include "report/html_page.h"
+#include "report/movement_lines.h"
+#include "report/report_words.h"
+#include "report/text_code.h"
+
+namespace {
+
+// A time stamp earlier than the one above it by more than this is a clock
+// set back; less is left to the seconds a card event takes.
+constexpr int64_t clock_slack = 5 * 60;
+
+bool write_output(const std::string& path, const std::string& bytes, std::FILE* out, std::FILE* err) {
+  if (path == "-") {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0) return true;
+    std::fprintf(err, "portelia-report: 標準出力に書けません\n");
+    return false;
+  }
+  // A whole new file in place of the old, so a reader never sees half of it.
+  const std::string temporary = path + ".tmp" + std::to_string(getpid());
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  bool good = file != nullptr;
+  if (good) {
+    good = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    good = std::fclose(file) == 0 && good;
+    good = good && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!good) std::remove(temporary.c_str());
+  }
+  if (!good) std::fprintf(err, "portelia-report: %s に書けません\n", path.c_str());
+  return good;
+}
+
+// Display columns of UTF-8 text: characters beyond U+07FF count two.
+size_t columns(const std::string& text) {
+  size_t width = 0;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    width += length >= 3 ? 2 : 1;
+    i += length;
+  }
+  return width;
+}
+
+std::string padded(const std::string& text, size_t width) {
+  const size_t used = columns(text);
+  return used >= width ? text : text + std::string(width - used, ' ');
+}
+
+std::string summary(const work_log& log, const std::vector<work_day>& days, const std::vector<person_total>& totals,
+                    const report_command& c) {
+  std::string starts;
+  append_clock(&starts, 0, c.settings.day_starts);
+  std::string text = "勤務時間 " + (c.period_title.empty() ? std::string("記録のある全期間") : c.period_title) +
+                     " (一日の区切り " + starts + ")\n";
+  size_t width = 8;
+  for (const person_total& t : totals) width = std::max(width, columns(log.people[static_cast<size_t>(t.person)].name_utf8) + 2);
+  text += padded("氏名", width) + "  日数      合計    時間  注意\n";
+  for (const person_total& t : totals) {
+    std::string worked, hours;
+    append_duration(&worked, t.worked);
+    append_hours(&hours, t.worked);
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, "%6d %9s %7s %5s\n", t.days, t.worked < 0 ? "?" : worked.c_str(),
+                  t.worked < 0 ? "?" : hours.c_str(), t.flags > 0 ? std::to_string(t.flags).c_str() : "");
+    text += padded(log.people[static_cast<size_t>(t.person)].name_utf8, width) + numbers;
+  }
+  if (totals.empty()) text += "(この期間の記録はありません)\n";
+  size_t flagged = 0;
+  std::string flags;
+  for (const work_day& d : days) {
+    if (d.flags.empty()) continue;
+    ++flagged;
+    flags += "  " + date_text(d.day) + " " + log.people[static_cast<size_t>(d.person)].name_utf8 + ": " + flag_words(d) + "\n";
+  }
+  if (flagged > 0) text += "注意のある日 " + std::to_string(flagged) + " 件:\n" + flags;
+  return text;
+}
+
+}  // namespace
+
+int run_report(const report_command& c, int64_t now, std::FILE* out, std::FILE* err) {
+  report_input input;
+  std::string error;
+  if (!read_data_folder(c.folder, clock_slack, &input, &error)) {
+    std::fprintf(err, "portelia-report: %s\n", error.c_str());
+    return 1;
+  }
+  for (const skipped_line& s : input.skipped)
+    std::fprintf(err, "portelia-report: %s: %s (使いません)\n", line_text(s.where).c_str(), s.why.c_str());
+
+  report_settings settings = c.settings;
+  settings.now = now;
+  const work_day_list list = work_days(input.log, settings);
+  const std::vector<work_day>& days = list.days;
+  const auto totals = person_totals(input.log, days);
+
+  bool good = true;
+  if (!c.csv.empty()) good = write_output(c.csv, day_table_csv(input.log, days, c.utf8), out, err) && good;
+  if (!c.totals.empty()) good = write_output(c.totals, month_table_csv(input.log, totals, c.utf8), out, err) && good;
+  if (!c.html.empty()) {
+    page_period period{c.period_title.empty() ? "記録のある全期間" : c.period_title, settings.first_day,
+                       settings.last_day, settings.day_starts};
+    if (c.period_title.empty() && !days.empty()) {
+      period.first_day = days.front().day;
+      period.last_day = days.back().day;
+      period.title = date_text(period.first_day) + "〜" + date_text(period.last_day);
+    }
+    good = write_output(c.html, html_page(input.log, list, totals, period), out, err) && good;
+  }
+  if (c.csv != "-" && c.totals != "-" && c.html != "-") {
+    const std::string text = summary(input.log, days, totals, c);
+    std::fwrite(text.data(), 1, text.size(), out);
+  }
+  return good ? 0 : 1;
+}
+
+int run_correct(const report_command& c, int64_t now, std::FILE* out, std::FILE* err) {
+  correction fix = c.fix;
+  bool representable = sjis_from_utf8(c.fix.by, &fix.by) && sjis_from_utf8(c.fix.reason, &fix.reason);
+  if (fix.add) representable = representable && sjis_from_utf8(c.fix.name, &fix.name);
+  if (!representable) {
+    std::fprintf(err, "portelia-report: Shift-JIS で書けない文字があります\n");
+    return 2;
+  }
+  const std::string folder = c.folder.empty() || c.folder.back() == '/' ? c.folder : c.folder + "/";
+  if (!fix.add) {
+    std::string log;
+    bool missing = false;
+    if (!read_whole_file(folder + "in_out.txt", &log, &missing)) {
+      std::fprintf(err, "portelia-report: %sin_out.txt %s\n", folder.c_str(), missing ? "がありません" : "を読めません");
+      return 1;
+    }
+    std::string_view line;
+    work_log check;
+    std::vector<skipped_line> skipped;
+    if (line_of(log, fix.void_line, &line)) add_movements(line, 0, &check, &skipped);
+    if (check.movements.empty()) {
+      std::fprintf(err, "portelia-report: in_out.txt %d行は入退室の行ではありません\n", fix.void_line);
+      return 2;
+    }
+    fix.void_text = std::string(line);
+  }
+  const std::string line = correction_line(fix, now);
+  std::string error;
+  if (!append_whole_line(folder + "corrections.txt", line, &error)) {
+    std::fprintf(err, "portelia-report: %s\n", error.c_str());
+    return 1;
+  }
+  const std::string shown = utf8_from_sjis(line.substr(0, line.size() - 2));
+  std::fprintf(out, "corrections.txt に記録しました: %s\n", shown.c_str());
+  return 0;
+}

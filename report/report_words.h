@@ -1,0 +1,21 @@
+// How the report writes times, durations and flags (UTF-8), the same in the
+// CSV, the page and the terminal.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "report/work_days.h"
+
+// "HH:MM" of a time on work day `day`, counted from that date's midnight, so
+// 02:10 the next morning reads "26:10"; "" for -1.
+void append_clock(std::string* out, int64_t day, int64_t time);
+// "H:MM" of whole minutes of a duration in seconds; "" for -1.
+void append_duration(std::string* out, int64_t seconds);
+// Decimal hours of the same whole minutes, two places ("8.50"); "" for -1.
+void append_hours(std::string* out, int64_t seconds);
+// "退室忘れ(in_out.txt 12行)" and the like, several joined by "、".
+std::string flag_words(const work_day& day);
+// "corrections.txt 3行" for each correction, joined by "、".
+std::string correction_words(const work_day& day);
+// The short name of a flag kind.
+const char* flag_name(flag_kind kind);

@@ -1,0 +1,241 @@
+#include "report/work_days.h"
+
+#include <algorithm>
+#include <numeric>
+#include <span>
+
+#include "report/roster_cards.h"
+
+namespace {
+
+// The work days of one person, kept ordered by day.
+class person_days {
+ public:
+  person_days(int32_t person, int64_t day_starts) : person_(person), day_starts_(day_starts) {}
+
+  work_day& at_time(int64_t time) { return at_day(work_day_of(time, day_starts_)); }
+
+  work_day& at_day(int64_t day) {
+    if (days_.empty() || days_.back().day < day) return add(days_.end(), day);
+    auto found = std::lower_bound(days_.begin(), days_.end(), day,
+                                  [](const work_day& d, int64_t value) { return d.day < value; });
+    if (found != days_.end() && found->day == day) return *found;
+    return add(found, day);
+  }
+
+  std::vector<work_day>& days() { return days_; }
+
+  void add_bar(const work_day& d, bar b) { bars_.push_back({d.day, b}); }
+
+  // Puts the bars gathered so far at the end of `bars`, day by day, and
+  // points each day at its own.
+  void move_bars_to(std::vector<bar>* bars) {
+    const auto by_day = [](const dated_bar& a, const dated_bar& b) { return a.day < b.day; };
+    if (!std::is_sorted(bars_.begin(), bars_.end(), by_day)) std::stable_sort(bars_.begin(), bars_.end(), by_day);
+    auto day = days_.begin();
+    for (const dated_bar& b : bars_) {
+      while (day->day != b.day) ++day;
+      if (day->bar_count == 0) day->first_bar = static_cast<uint32_t>(bars->size());
+      ++day->bar_count;
+      bars->push_back(b.drawn);
+    }
+    bars_.clear();
+  }
+
+ private:
+  work_day& add(std::vector<work_day>::iterator where, int64_t day) {
+    work_day d;
+    d.day = day;
+    d.person = person_;
+    return *days_.insert(where, std::move(d));
+  }
+
+  struct dated_bar {
+    int64_t day;
+    bar drawn;
+  };
+
+  int32_t person_;
+  int64_t day_starts_;
+  std::vector<work_day> days_;
+  std::vector<dated_bar> bars_;
+};
+
+void pair_movements(std::span<const movement> moves, const report_settings& s, person_days* days) {
+  const movement* open = nullptr;
+  auto next_change = [&](const movement* m) { return (work_day_of(m->at, s.day_starts) + 1) * 86400 + s.day_starts; };
+  auto forgotten = [&](const movement* m) {
+    work_day& d = days->at_time(m->at);
+    d.flags.push_back({flag_kind::forgotten_out, {m->source}});
+    days->add_bar(d, {m->at, -1, true});
+  };
+  for (const movement& each : moves) {
+    const movement* m = &each;
+    if (m->in) {
+      if (open != nullptr) forgotten(open);
+      open = m;
+      work_day& d = days->at_time(m->at);
+      if (d.first_in < 0) d.first_in = m->at;
+      continue;
+    }
+    if (open != nullptr && m->at < next_change(open)) {
+      work_day& d = days->at_time(open->at);
+      const int64_t length = m->at - open->at;
+      const bool too_long = length > s.long_stay;
+      d.stays += 1;
+      d.worked += length;
+      d.last_out = m->at;
+      days->add_bar(d, {open->at, m->at, too_long});
+      if (too_long) d.flags.push_back({flag_kind::long_stay, {open->source, m->source}});
+      open = nullptr;
+      continue;
+    }
+    if (open != nullptr) forgotten(open);
+    open = nullptr;
+    work_day& d = days->at_time(m->at);
+    d.flags.push_back({flag_kind::out_without_in, {m->source}});
+    days->add_bar(d, {-1, m->at, true});
+  }
+  if (open != nullptr) {
+    if (s.now < next_change(open)) {
+      work_day& d = days->at_time(open->at);
+      d.still_in = true;
+      days->add_bar(d, {open->at, -1, false});
+    } else {
+      forgotten(open);
+    }
+  }
+}
+
+// Several cards share the name: the days show the movements as they are.
+void list_unpaired(std::span<const movement> moves, const person& p, person_days* days) {
+  std::vector<line_ref> cards;
+  for (const int32_t line : p.card_lines) cards.push_back({origin::roster, line});
+  for (const movement& each : moves) {
+    const movement* m = &each;
+    work_day& d = days->at_time(m->at);
+    if (d.flags.empty()) {
+      d.worked = -1;
+      d.flags.push_back({flag_kind::shared_name, cards});
+    }
+    if (m->in && d.first_in < 0) d.first_in = m->at;
+    if (!m->in) d.last_out = m->at;
+    days->add_bar(d, {m->at, m->at, true});
+  }
+}
+
+const movement* movement_at(const work_log& log, line_ref where) {
+  const auto end = std::partition_point(log.movements.begin(), log.movements.end(),
+                                        [](const movement& m) { return m.source.file == origin::movement_log; });
+  const auto found = std::lower_bound(log.movements.begin(), end, where.line,
+                                      [](const movement& m, int32_t line) { return m.source.line < line; });
+  if (found == end || found->source.line != where.line || found->person < 0) return nullptr;
+  return &*found;
+}
+
+std::vector<int32_t> name_ranks(const work_log& log) {
+  std::vector<int32_t> order(log.people.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(),
+            [&](int32_t a, int32_t b) { return log.people[static_cast<size_t>(a)].name < log.people[static_cast<size_t>(b)].name; });
+  std::vector<int32_t> rank(order.size());
+  for (size_t i = 0; i < order.size(); ++i) rank[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
+  return rank;
+}
+
+}  // namespace
+
+work_day_list work_days(const work_log& log, const report_settings& settings) {
+  const size_t people = log.people.size();
+  work_day_list result;
+  result.bars.reserve(log.movements.size());
+  // Each person's movements copied into one array, person after person, so
+  // that pairing reads them in a row: file order, then time order.
+  std::vector<size_t> first(people + 1, 0);
+  for (const movement& m : log.movements)
+    if (m.person >= 0) ++first[static_cast<size_t>(m.person) + 1];
+  for (size_t p = 0; p < people; ++p) first[p + 1] += first[p];
+  std::vector<movement> moves(first[people]);
+  {
+    std::vector<size_t> next(first.begin(), first.end() - 1);
+    for (const movement& m : log.movements)
+      if (m.person >= 0) moves[next[static_cast<size_t>(m.person)]++] = m;
+  }
+
+  std::vector<person_days> days;
+  days.reserve(people);
+  for (size_t p = 0; p < people; ++p) {
+    days.emplace_back(static_cast<int32_t>(p), settings.day_starts);
+    const std::span<movement> list(moves.data() + first[p], first[p + 1] - first[p]);
+    days[p].days().reserve(list.size() / 2 + 1);
+    const auto earlier = [](const movement& a, const movement& b) { return a.at < b.at; };
+    if (!std::is_sorted(list.begin(), list.end(), earlier)) std::stable_sort(list.begin(), list.end(), earlier);
+    if (name_is_shared(log.people[p])) list_unpaired(list, log.people[p], &days[p]);
+    else pair_movements(list, settings, &days[p]);
+    days[p].move_bars_to(&result.bars);
+  }
+
+  for (const clock_back& back : log.clock_backs) {
+    const movement* m = movement_at(log, back.at);
+    if (m == nullptr) continue;
+    days[static_cast<size_t>(m->person)].at_time(m->at).flags.push_back({flag_kind::clock_back, {back.before, back.at}});
+  }
+  for (const applied_correction& c : log.corrections)
+    days[static_cast<size_t>(c.person)].at_time(c.movement_time).corrections.push_back(c.correction);
+
+  // Day by day, and by name within a day: people in name order go into the
+  // places their days count out, each day record moved once.
+  const auto rank = name_ranks(log);
+  std::vector<int32_t> by_rank(people);
+  for (size_t p = 0; p < people; ++p) by_rank[static_cast<size_t>(rank[p])] = static_cast<int32_t>(p);
+  const auto kept = [&](const work_day& d) { return d.day >= settings.first_day && d.day <= settings.last_day; };
+  int64_t low = INT64_MAX, high = INT64_MIN;
+  size_t count = 0;
+  for (person_days& p : days)
+    for (const work_day& d : p.days())
+      if (kept(d)) {
+        low = std::min(low, d.day);
+        high = std::max(high, d.day);
+        ++count;
+      }
+  std::vector<work_day>& all = result.days;
+  if (count == 0) return result;
+  if (static_cast<uint64_t>(high - low) > 8 * count + 4096) {
+    // Days far apart (a stamp from another century): sorting costs less room.
+    all.reserve(count);
+    for (const int32_t p : by_rank)
+      for (work_day& d : days[static_cast<size_t>(p)].days())
+        if (kept(d)) all.push_back(std::move(d));
+    std::stable_sort(all.begin(), all.end(), [](const work_day& a, const work_day& b) { return a.day < b.day; });
+    return result;
+  }
+  std::vector<size_t> place(static_cast<size_t>(high - low) + 2, 0);
+  for (person_days& p : days)
+    for (const work_day& d : p.days())
+      if (kept(d)) ++place[static_cast<size_t>(d.day - low) + 1];
+  for (size_t i = 1; i < place.size(); ++i) place[i] += place[i - 1];
+  all.resize(count);
+  for (const int32_t p : by_rank)
+    for (work_day& d : days[static_cast<size_t>(p)].days())
+      if (kept(d)) all[place[static_cast<size_t>(d.day - low)]++] = std::move(d);
+  return result;
+}
+
+std::vector<person_total> person_totals(const work_log& log, const std::vector<work_day>& days) {
+  std::vector<person_total> totals(log.people.size());
+  for (size_t p = 0; p < totals.size(); ++p) totals[p] = {static_cast<int32_t>(p), 0, 0, 0};
+  for (const work_day& d : days) {
+    // A day left with nothing but the mark of a voided line is no working day.
+    if (d.bar_count == 0) continue;
+    person_total& t = totals[static_cast<size_t>(d.person)];
+    t.days += 1;
+    if (t.worked >= 0) t.worked = d.worked < 0 ? -1 : t.worked + d.worked;
+    t.flags += static_cast<int32_t>(d.flags.size());
+  }
+  std::erase_if(totals, [](const person_total& t) { return t.days == 0; });
+  const auto rank = name_ranks(log);
+  std::sort(totals.begin(), totals.end(), [&](const person_total& a, const person_total& b) {
+    return rank[static_cast<size_t>(a.person)] < rank[static_cast<size_t>(b.person)];
+  });
+  return totals;
+}

@@ -1,0 +1,82 @@
+// Pairing movements into stays and work days, per person, and flagging what a
+// person must look at.
+#pragma once
+#include <climits>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "report/work_log.h"
+
+enum class flag_kind : uint8_t {
+  forgotten_out,   // an in with no out before the next day change or the next in
+  out_without_in,  // an out while not in
+  long_stay,       // a stay longer than the limit
+  clock_back,      // a time stamp well before the line above it
+  shared_name,     // several cards under one name: the movements are not paired
+};
+
+struct day_flag {
+  flag_kind kind;
+  std::vector<line_ref> lines;  // the lines it comes from
+};
+
+// One bar of the chart: a stay, or a movement without its other end (-1).
+struct bar {
+  int64_t from;
+  int64_t to;
+  bool flagged;
+};
+
+struct work_day {
+  int64_t day;  // day number of the work day (report/civil_time.h)
+  int32_t person;
+  int64_t first_in = -1;  // civil seconds, -1 when none
+  int64_t last_out = -1;  // the end of the last stay, -1 when none
+  int32_t stays = 0;
+  int64_t worked = 0;     // seconds in stays; -1 when the movements cannot be paired
+  bool still_in = false;  // the last in is open and its day is not over
+  uint32_t first_bar = 0;  // the day's bars in work_day_list::bars
+  uint32_t bar_count = 0;
+  std::vector<day_flag> flags;
+  std::vector<line_ref> corrections;  // corrections that changed this day
+};
+
+struct report_settings {
+  int64_t day_starts = 5 * 3600;   // seconds after midnight a work day begins
+  int64_t long_stay = 16 * 3600;   // a longer stay is flagged
+  int64_t now = INT64_MAX;         // civil seconds; an open in whose day is over is forgotten
+  int64_t first_day = INT64_MIN;   // the work days reported, inclusive
+  int64_t last_day = INT64_MAX;
+};
+
+// The work day a time belongs to under `day_starts`.
+inline int64_t work_day_of(int64_t time, int64_t day_starts) {
+  const int64_t t = time - day_starts;
+  return (t >= 0 ? t : t - 86399) / 86400;
+}
+
+// Work days with their bars, kept apart so that a day costs no allocation of
+// its own.
+struct work_day_list {
+  std::vector<work_day> days;
+  std::vector<bar> bars;
+  std::span<const bar> bars_of(const work_day& d) const { return {bars.data() + d.first_bar, d.bar_count}; }
+};
+
+// The work days of every person between the settings' first and last day,
+// ordered by day, then by name. A stay belongs to the day of its in; each
+// person's movements are taken in time order (file order among equal times).
+// Movements whose person is -1 (voided) are left out.
+work_day_list work_days(const work_log& log, const report_settings& settings);
+
+struct person_total {
+  int32_t person;
+  int32_t days;
+  int64_t worked;  // seconds; -1 when some day could not be paired
+  int32_t flags;
+};
+
+// One total per person who has a day with a movement in `days`, ordered by
+// name.
+std::vector<person_total> person_totals(const work_log& log, const std::vector<work_day>& days);

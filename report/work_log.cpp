@@ -1,0 +1,22 @@
+#include "report/work_log.h"
+
+#include "report/text_code.h"
+
+int32_t person_named(work_log* log, std::string_view name) {
+  const auto found = log->person_index.find(name);
+  if (found != log->person_index.end()) return found->second;
+  const int32_t index = static_cast<int32_t>(log->people.size());
+  person p;
+  p.name = std::string(name);
+  p.name_utf8 = utf8_from_sjis(name);
+  log->people.push_back(std::move(p));
+  log->person_index.emplace(std::string(name), index);
+  return index;
+}
+
+std::string line_text(line_ref where) {
+  const char* file = where.file == origin::movement_log ? "in_out.txt"
+                     : where.file == origin::corrections ? "corrections.txt"
+                                                         : "idm_list.txt";
+  return std::string(file) + " " + std::to_string(where.line) + "行";
+}
