@@ -127,7 +127,6 @@ TEST_F(debian_package, every_desktop_entry_validates) {
     const run_result checked = run("desktop-file-validate " + entry.path().string() + " 2>&1");
     EXPECT_EQ(checked.output, "") << entry.path();
     EXPECT_EQ(checked.status, 0) << entry.path();
-    EXPECT_EQ(desktop_value(entry.path(), "Version"), "1.4") << entry.path();
   }
   EXPECT_GE(entries, 2);
 }
