@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -50,6 +51,21 @@ bool accepts_connections(const char* host, int port) {
   return connected;
 }
 
+// An IPv4 address of this machine other than the loopback one, or "".
+std::string outside_address() {
+  ifaddrs* all = nullptr;
+  if (getifaddrs(&all) != 0) return "";
+  std::string found;
+  for (ifaddrs* a = all; a && found.empty(); a = a->ifa_next) {
+    if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr, text, sizeof text);
+    if (std::string(text).rfind("127.", 0) != 0) found = text;
+  }
+  freeifaddrs(all);
+  return found;
+}
+
 // key=value lines printed by the script below.
 std::map<std::string, std::string> values_of(const std::string& text) {
   std::map<std::string, std::string> values;
@@ -78,6 +94,7 @@ TEST_F(remote_screen, asks_for_the_password_it_printed_and_stops_with_the_shell)
   const int port = free_port();
   ASSERT_GT(port, 0);
   const fs::path password_file = folder / "vnc-password";
+  const std::string outside = outside_address();
   const std::string script =
       "set -euo pipefail\n"
       "source " PORTELIA_SOURCE_DIR "/scripts/remote-screen\n"
@@ -89,7 +106,10 @@ TEST_F(remote_screen, asks_for_the_password_it_printed_and_stops_with_the_shell)
       "head -c 1 <&3 >/dev/null\n"
       "printf 'RFB 003.008\\n' >&3\n"
       "echo security=$(od -An -tu1 -N2 <&3 | xargs)\n"
-      "exec 3>&-\n";
+      "exec 3>&-\n" +
+      (outside.empty() ? std::string()
+                       : "(exec 4<>/dev/tcp/" + outside + "/" + std::to_string(port) +
+                             ") 2>/dev/null && echo outside=open || echo outside=closed\n");
   const fs::path script_file = folder / "probe.sh";
   FILE* out = fopen(script_file.c_str(), "w");
   ASSERT_NE(out, nullptr);
@@ -109,6 +129,9 @@ TEST_F(remote_screen, asks_for_the_password_it_printed_and_stops_with_the_shell)
   EXPECT_EQ(values["security"], "1 2");  // VNC authentication only
   EXPECT_EQ(values["password"].size(), 8u);
   EXPECT_EQ(values["display"].rfind(":", 0), 0u);
+  if (!outside.empty()) {
+    EXPECT_EQ(values["outside"], "closed") << "connected through " << outside;
+  }
 
   struct stat info {};
   ASSERT_EQ(stat(password_file.c_str(), &info), 0);
