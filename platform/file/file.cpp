@@ -79,16 +79,17 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTE
   int flags = O_CLOEXEC;
   const bool reads = (access & GENERIC_READ) != 0, writes = (access & GENERIC_WRITE) != 0;
   flags |= reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
+  bool known = name != nullptr;
   switch (disposition) {
     case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
     case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
     case OPEN_EXISTING: break;
     case OPEN_ALWAYS: flags |= O_CREAT; break;
     case TRUNCATE_EXISTING: flags |= O_TRUNC; break;
-    default: name = nullptr;
+    default: known = false;
   }
   // Truncating needs write access, as on Windows.
-  if (name == nullptr || ((flags & O_TRUNC) && !writes)) {
+  if (!known || ((flags & O_TRUNC) && !writes)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
