@@ -1,5 +1,7 @@
 // The program entry: start-up, the message loop and the exit status.
+#include "app/data_folder_lock.h"
 #include "app/main_window.h"
+#include "app/program_options.h"
 #include "attendance/roster.h"
 #include "audio/sound_mode.h"
 #include "resources/app_instance.h"
@@ -9,7 +11,21 @@ namespace {
 constexpr UINT poll_period_ms = 3000;
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
+  const program_request request = program_request_of(command_line);
+  if (request != program_request::window) {
+    print_program_text(request);
+    return 0;
+  }
+  // Before anything reads or writes the folder's files.
+  data_folder_lock folder;
+  if (folder.held_by_another_copy()) {
+    MessageBoxA(nullptr,
+                "このフォルダーでは PORTELIA がすでに起動しています。\n"
+                "先に起動した PORTELIA のウィンドウをお使いください。",
+                "二重起動", MB_OK | MB_ICONINFORMATION);
+    return 1;
+  }
   app_instance = instance;
   sound_mode_load();
   play_startup_sound();

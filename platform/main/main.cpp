@@ -1,9 +1,11 @@
 // The process entry on systems without the Windows start-up code: makes the
 // module instance from the program's embedded resources, sets up the view
-// and calls the program's WinMain, whose result is the exit status.
+// (made when first used) and calls the program's WinMain, whose result is
+// the exit status.
 #include <memory>
 #include <string>
 
+#include "platform/main/deferred_view.h"
 #include "platform/window/resource_data.h"
 #include "platform/window/view.h"
 #include "platform/win32/win32.h"
@@ -19,8 +21,8 @@ __attribute__((weak)) std::unique_ptr<view> make_program_view(int&, char**) { re
 }  // namespace platform
 
 int main(int argc, char** argv) {
-  std::unique_ptr<platform::view> screen = platform::make_program_view(argc, argv);
-  if (screen) platform::set_view(screen.get());
+  platform::deferred_view screen(argc, argv);
+  platform::set_view(&screen);
   HINSTANCE instance = module_from_resources(portelia_resources, portelia_resources_size);
   // The command line after the program name, as Windows hands it over.
   std::string command_line;

@@ -1,6 +1,6 @@
 // The one header through which the program asks the system for anything:
 // windows, messages, timers, dialogs, painting, resources, sound, library
-// loading and shell folders.
+// loading, shell folders, and files with their locks.
 //
 // On Windows it is the real API. Elsewhere it declares this project's own
 // implementation of the subset that the program uses (platform/), with
@@ -17,4 +17,5 @@
 #include "platform/win32/win32_window.h"
 #include "platform/win32/win32_library.h"
 #include "platform/win32/win32_sound.h"
+#include "platform/win32/win32_file.h"
 #endif

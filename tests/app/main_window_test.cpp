@@ -43,7 +43,7 @@ TEST_F(program_test, the_menu_items_without_a_job_do_nothing) {
   at(1.5, [this] { headless::double_click(presence_list); });
   quit_at(2.0);
   EXPECT_EQ(run_program(), 0);
-  EXPECT_TRUE(std::filesystem::is_empty(data_folder));
+  EXPECT_EQ(folder_names(), std::vector<std::string>{"portelia.lock"});
 }
 
 TEST_F(program_test, the_about_box_names_the_program) {

@@ -1,6 +1,7 @@
 #include "resources/resource_ids.h"
 #include "tests/app/program_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -62,11 +63,11 @@ void program_test::TearDown() {
   std::filesystem::remove_all(data_folder.parent_path());
 }
 
-int program_test::run_program() {
+int program_test::run_program(const std::string& command_line) {
   reset_program_state();
   HINSTANCE instance = module_from_resources(portelia_resources, portelia_resources_size);
-  char command_line[] = "";
-  return WinMain(instance, nullptr, command_line, SW_SHOWDEFAULT);
+  std::string line = command_line;
+  return WinMain(instance, nullptr, line.data(), SW_SHOWDEFAULT);
 }
 
 void program_test::at(double seconds, std::function<void()> action) {
@@ -134,6 +135,13 @@ std::string program_test::file(const std::string& name) const {
 
 bool program_test::file_exists(const std::string& name) const {
   return std::filesystem::exists(data_folder / name);
+}
+
+std::vector<std::string> program_test::folder_names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(data_folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void program_test::write_file(const std::string& name, const std::string& bytes) const {

@@ -24,8 +24,9 @@ class program_test : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs WinMain until the program ends and returns its exit status.
-  int run_program();
+  // Runs WinMain with `command_line` until the program ends and returns its
+  // exit status.
+  int run_program(const std::string& command_line = "");
 
   // The person's actions, at a virtual time in seconds from the start.
   void at(double seconds, std::function<void()> action);
@@ -47,6 +48,7 @@ class program_test : public ::testing::Test {
   std::vector<std::string> listed_names() const;
   std::string file(const std::string& name) const;  // empty when missing
   bool file_exists(const std::string& name) const;
+  std::vector<std::string> folder_names() const;  // every entry, sorted
   void write_file(const std::string& name, const std::string& bytes) const;
   std::vector<sound_call> sounds_since(size_t first) const;
   // The lines of text that show on the main window's surface now.

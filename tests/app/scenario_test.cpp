@@ -41,7 +41,7 @@ TEST_F(scenario, first_start_in_an_empty_folder_shows_the_empty_list_and_writes_
   EXPECT_EQ(sounds[0].frequency, 262u);
   EXPECT_EQ(sounds[0].duration, 500u);
   EXPECT_EQ(sounds[0].tick, 0u);
-  EXPECT_TRUE(std::filesystem::is_empty(data_folder));
+  EXPECT_EQ(folder_names(), std::vector<std::string>{"portelia.lock"});
 }
 
 TEST_F(scenario, an_unknown_card_is_registered_under_the_typed_name_and_comes_in) {
