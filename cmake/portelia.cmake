@@ -16,10 +16,14 @@ function(portelia_test)
   if(T_CP932)
     portelia_cp932(${T_NAME})
   endif()
-  # gtest_discover_tests flattens list values: escape the separators so a
-  # test carries every label.
-  string(REPLACE ";" "\\;" labels "${T_NAME};${T_LABELS}")
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
+  # gtest_discover_tests keeps only the first of a list of labels (CMake
+  # 3.25), so every label is set by a file that ctest reads after the list
+  # of discovered tests.
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60)
+  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake)
+  file(GENERATE OUTPUT ${labels_file} CONTENT
+    "foreach(test IN LISTS ${T_NAME}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${T_NAME};${T_LABELS}\")\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
 
 # A Google Benchmark executable (run by hand; see bench/README.md).
