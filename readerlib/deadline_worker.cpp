@@ -52,15 +52,6 @@ void work(std::shared_ptr<deadline_worker_state> state) {
   state->changed.notify_all();
 }
 
-// Keeps the module holding this code loaded for good: an abandoned thread
-// runs it after its backend, and maybe the module's last user, are gone.
-void keep_this_module_loaded() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&abandoned_workers_running), &info) != 0 &&
-      info.dli_fname != nullptr)
-    dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
 }  // namespace
 
 deadline_worker::deadline_worker(std::function<void()> clean_up)
@@ -119,3 +110,10 @@ void deadline_worker::abandon(std::unique_lock<std::mutex>& lock) {
 }
 
 int abandoned_workers_running() { return abandoned_running.load(); }
+
+void keep_this_module_loaded() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&abandoned_workers_running), &info) != 0 &&
+      info.dli_fname != nullptr)
+    dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}

@@ -52,3 +52,8 @@ class deadline_worker {
 
 // The number of abandoned threads of the process that are still running.
 int abandoned_workers_running();
+
+// Keeps the module (shared object) holding this code loaded for good, as an
+// abandoned thread runs it after its worker, and maybe the module's last
+// user, are gone.
+void keep_this_module_loaded();

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "readerlib/backend_module.h"
@@ -47,6 +48,7 @@ struct pcsc_session {
   DWORD protocol = 0;
   card_identifier idm{};
   bool transparent = false;  // the reader took a transparent session at the poll
+  std::vector<std::string> opening_names;  // the readers listed at the opening
 
   ~pcsc_session() { release(); }
 
@@ -54,8 +56,8 @@ struct pcsc_session {
     if (SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &context) != SCARD_S_SUCCESS)
       return false;
     has_context = true;
-    std::vector<std::string> names = reader_names();
-    if (!chosen_reader(names, {}, wanted_reader)) {
+    opening_names = reader_names();
+    if (!chosen_reader(opening_names, {}, wanted_reader)) {
       release();
       return false;
     }
@@ -74,16 +76,17 @@ struct pcsc_session {
     transparent = false;
   }
 
+  // The readers pcscd knows now, in one request.
   std::vector<std::string> reader_names() const {
-    DWORD length = 0;
-    if (SCardListReaders(context, nullptr, nullptr, &length) != SCARD_S_SUCCESS || length < 2)
+    char* list = nullptr;
+    DWORD length = SCARD_AUTOALLOCATE;
+    if (SCardListReaders(context, nullptr, reinterpret_cast<char*>(&list), &length) !=
+        SCARD_S_SUCCESS)
       return {};
-    std::vector<char> list(length);
-    if (SCardListReaders(context, nullptr, list.data(), &length) != SCARD_S_SUCCESS) return {};
     std::vector<std::string> names;
-    for (const char* name = list.data(); *name != '\0' && name < list.data() + length;
-         name += std::strlen(name) + 1)
+    for (const char* name = list; *name != '\0' && name < list + length; name += std::strlen(name) + 1)
       names.emplace_back(name);
+    SCardFreeMemory(context, list);
     return names;
   }
 
@@ -91,7 +94,10 @@ struct pcsc_session {
     disconnect();
     if (!has_context) return std::nullopt;
     // Which reader, and whether it holds a FeliCa card, before connecting.
-    std::vector<std::string> names = reader_names();
+    // The first poll after the opening takes the opening's list of readers;
+    // later ones ask again, so readers plugged in meanwhile are found.
+    std::vector<std::string> names =
+        opening_names.empty() ? reader_names() : std::exchange(opening_names, {});
     std::vector<SCARD_READERSTATE> states(names.size());
     for (size_t i = 0; i < names.size(); ++i) {
       states[i].szReader = names[i].c_str();
@@ -340,6 +346,10 @@ class pcsc_backend final : public reader_backend {
 
 }  // namespace
 
+// Once used, the module stays loaded: loading it and pcsc-lite again at
+// every poll would cost the poll half as much again as its PC/SC calls, and
+// a thread left behind by a stuck call needs its code anyway.
 PORTELIA_BACKEND_MODULE_EXPORT reader_backend* portelia_reader_backend() {
+  keep_this_module_loaded();
   return new (std::nothrow) pcsc_backend();
 }
