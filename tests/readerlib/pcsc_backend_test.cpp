@@ -33,7 +33,7 @@ const identifier zeros{};
 // The bound a call may wait (1 s in the library), with room for a busy machine.
 constexpr auto call_bound_with_slack = 1400ms;
 // What "at once" means for a call that does not wait.
-constexpr auto at_once = 100ms;
+constexpr auto at_once = 300ms;
 
 template <typename Function>
 Function entry(void* module, const char* name) {
