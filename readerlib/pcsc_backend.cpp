@@ -134,13 +134,15 @@ struct pcsc_session {
     if (!read_idm) return std::nullopt;
     idm = *read_idm;
 
-    std::optional<std::vector<uint8_t>> frame;
-    transparent = in_session(polling_frame(system_code), frame);
+    std::vector<uint8_t> frame;
+    const session_outcome outcome = in_session(polling_frame(system_code), frame);
+    transparent = outcome != session_outcome::unavailable;
     if (!transparent) {
       if (system_code != 0xFFFF) return std::nullopt;
       return polled_card{idm, card_identifier{}};
     }
-    std::optional<polling_answer> polling = frame ? polling_answer_of(*frame) : std::nullopt;
+    std::optional<polling_answer> polling =
+        outcome == session_outcome::answered ? polling_answer_of(frame) : std::nullopt;
     if (!polling || polling->idm != idm) return std::nullopt;
     return polled_card{idm, polling->pmm};
   }
@@ -155,25 +157,35 @@ struct pcsc_session {
            is_felica_atr(atr, atr_length);
   }
 
-  // Sends one FeliCa frame in a transparent session, inside a transaction.
-  // False when the reader refused the session; else `answer` holds the
-  // card's frame, nullopt when the card gave none.
-  bool in_session(const std::vector<uint8_t>& frame, std::optional<std::vector<uint8_t>>& answer) {
+  enum class session_outcome { unavailable, card_silent, answered };
+
+  // Sends one FeliCa frame in a transparent session, inside a transaction:
+  // answered with the card's frame in `answer`, card_silent when the reader
+  // says the card gave none, unavailable when the reader refused the
+  // session or failed the exchange otherwise.
+  session_outcome in_session(const std::vector<uint8_t>& frame, std::vector<uint8_t>& answer) {
     transaction held(card);
-    if (!held.began) return false;
+    if (!held.began) return session_outcome::unavailable;
     std::optional<apdu> started = transmit(start_session_command());
-    if (!started || !session_accepted(*started)) return false;
+    if (!started || !session_accepted(*started)) return session_outcome::unavailable;
     std::optional<apdu> exchanged = transmit(transparent_exchange_command(frame));
-    answer = exchanged ? card_frame_of(*exchanged) : std::nullopt;
+    session_outcome outcome = session_outcome::unavailable;
+    if (std::optional<std::vector<uint8_t>> card_frame = exchanged ? card_frame_of(*exchanged) : std::nullopt) {
+      answer = std::move(*card_frame);
+      outcome = session_outcome::answered;
+    } else if (exchanged && card_gave_no_answer(*exchanged)) {
+      outcome = session_outcome::card_silent;
+    }
     transmit(end_session_command());
-    return true;
+    return outcome;
   }
 
   std::optional<std::vector<uint16_t>> request_system_codes(const card_identifier& asked) {
     if (!connected || !transparent || asked != idm) return std::nullopt;
-    std::optional<std::vector<uint8_t>> frame;
-    if (!in_session(request_system_code_frame(idm), frame) || !frame) return std::nullopt;
-    return system_codes_of(*frame, idm);
+    std::vector<uint8_t> frame;
+    if (in_session(request_system_code_frame(idm), frame) != session_outcome::answered)
+      return std::nullopt;
+    return system_codes_of(frame, idm);
   }
 
   // The checks shared by reads and writes; nullopt when the request may go

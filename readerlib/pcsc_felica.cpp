@@ -59,15 +59,28 @@ std::optional<std::vector<data_object>> data_objects_of(const uint8_t* bytes, si
   return objects;
 }
 
-// The data objects of a session answer that the reader says was done.
-std::optional<std::vector<data_object>> accepted_objects(const apdu& answer) {
+// The generic status (failed object, SW1, SW2) and the data objects of a
+// session answer ending in 90 00; nullopt when it is not one.
+struct session_answer {
+  std::vector<uint8_t> status;
+  std::vector<data_object> objects;
+};
+std::optional<session_answer> session_answer_of(const apdu& answer) {
   if (status_word_of(answer) != 0x9000) return std::nullopt;
   auto objects = data_objects_of(answer.data(), answer.size() - 2);
   if (!objects) return std::nullopt;
-  const std::vector<uint8_t> done = {0x00, 0x90, 0x00};
   for (const data_object& object : *objects)
-    if (object.tag == generic_status) return object.value == done ? objects : std::nullopt;
+    if (object.tag == generic_status && object.value.size() == 3)
+      return session_answer{object.value, std::move(*objects)};
   return std::nullopt;
+}
+
+// The data objects of a session answer that the reader says was done.
+std::optional<std::vector<data_object>> accepted_objects(const apdu& answer) {
+  std::optional<session_answer> parsed = session_answer_of(answer);
+  const std::vector<uint8_t> done = {0x00, 0x90, 0x00};
+  if (!parsed || parsed->status != done) return std::nullopt;
+  return std::move(parsed->objects);
 }
 
 apdu session_command(uint8_t instruction_p2, std::vector<uint8_t> objects) {
@@ -163,6 +176,11 @@ std::optional<std::vector<uint8_t>> card_frame_of(const apdu& answer) {
     return object.value;
   }
   return std::nullopt;
+}
+
+bool card_gave_no_answer(const apdu& answer) {
+  std::optional<session_answer> parsed = session_answer_of(answer);
+  return parsed && parsed->status[1] == 0x64;
 }
 
 std::vector<uint8_t> polling_frame(uint16_t system_code) {

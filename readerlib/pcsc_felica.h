@@ -48,6 +48,9 @@ bool session_accepted(const apdu& answer);
 // The card's FeliCa frame (with its length byte) inside an accepted
 // transparent exchange answer; nullopt when there is none or it is malformed.
 std::optional<std::vector<uint8_t>> card_frame_of(const apdu& answer);
+// True when a transparent exchange answer says the card did not answer in
+// time (generic status C0 03 xx 64 xx): it has no such system, or left.
+bool card_gave_no_answer(const apdu& answer);
 
 // FeliCa frames: Polling for `system_code` asking for the system code, and
 // Request System Code.

@@ -243,9 +243,11 @@ TEST_F(pcsc_library, a_reader_appearing_while_bound_is_found_at_the_next_poll) {
 
 // ---- PMm and systems: transparent session or not ----
 
+enum class session { taken, refused, exchange_fails };
+
 struct session_case {
   const char* name;
-  bool takes_session;
+  session reader;
   uint16_t system_code;
   bool found;
   bool real_pmm;  // else zeros
@@ -258,7 +260,8 @@ TEST_P(pcsc_session, a_poll_asks_for_the_system_where_the_reader_allows) {
   const session_case& c = GetParam();
   ASSERT_TRUE(pcscd->start());
   virtual_card_setup setup = felica_card();
-  setup.takes_transparent_session = c.takes_session;
+  setup.takes_transparent_session = c.reader != session::refused;
+  setup.fails_transparent_exchange = c.reader == session::exchange_fails;
   put_card(setup);
   poll_result result = poll_tick(c.system_code);
   EXPECT_EQ(result.found, c.found);
@@ -270,12 +273,14 @@ TEST_P(pcsc_session, a_poll_asks_for_the_system_where_the_reader_allows) {
 
 INSTANTIATE_TEST_SUITE_P(
     cases, pcsc_session,
-    testing::Values(session_case{"session_any_system", true, 0xFFFF, true, true},
-                    session_case{"session_system_on_the_card", true, 0xFE00, true, true},
-                    session_case{"session_wildcard_low_byte", true, 0x12FF, true, true},
-                    session_case{"session_system_not_on_the_card", true, 0x8008, false, false},
-                    session_case{"refused_any_system", false, 0xFFFF, true, false},
-                    session_case{"refused_system_asked", false, 0x12FC, false, false}),
+    testing::Values(session_case{"session_any_system", session::taken, 0xFFFF, true, true},
+                    session_case{"session_system_on_the_card", session::taken, 0xFE00, true, true},
+                    session_case{"session_wildcard_low_byte", session::taken, 0x12FF, true, true},
+                    session_case{"session_system_not_on_the_card", session::taken, 0x8008, false, false},
+                    session_case{"refused_any_system", session::refused, 0xFFFF, true, false},
+                    session_case{"refused_system_asked", session::refused, 0x12FC, false, false},
+                    session_case{"exchange_fails_any_system", session::exchange_fails, 0xFFFF, true, false},
+                    session_case{"exchange_fails_system_asked", session::exchange_fails, 0x12FC, false, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(pcsc_library, system_codes_come_from_the_card_through_a_session_and_not_without) {

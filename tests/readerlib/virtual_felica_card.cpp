@@ -191,6 +191,7 @@ bytes virtual_felica_card::answer(const bytes& command) {
 bytes virtual_felica_card::session_answer(const bytes& command) {
   if (!setup_.takes_transparent_session) return with_status({}, 0x6A81);
   if (command[3] != 0x01) return session_reply(0, 0x9000);  // start or end session
+  if (setup_.fails_transparent_exchange) return session_reply(1, 0x6A81);
   // Transparent exchange: find the transceive object (95) among the data objects.
   bytes frame;
   for (size_t at = 5; at + 1 < command.size() - 1;) {

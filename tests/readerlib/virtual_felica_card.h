@@ -32,6 +32,8 @@ struct virtual_card_setup {
   std::array<uint8_t, 8> pmm{};
   std::vector<uint16_t> system_codes = {0x12FC, 0xFE00};
   bool takes_transparent_session = true;
+  // Takes the session but fails every transparent exchange at the reader.
+  bool fails_transparent_exchange = false;
   // The command APDU (1 = the first after connecting) at which the card
   // stops answering but stays, or leaves; 0 for never.
   int silent_from_command = 0;
