@@ -1,119 +1,93 @@
-// A thread that runs jobs with a deadline, and abandons them when missed.
+// One thread that runs jobs in order, and leaves behind those that miss
+// their deadline.
 #include "readerlib/deadline_worker.h"
 
 #include <dlfcn.h>
 
-#include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
-struct deadline_worker_state {
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::function<void()> job;  // waiting to run
-  bool job_done = false;
-  bool stopping = false;
-  bool finished = false;  // the clean-up has run; the thread returns
-  bool abandoned = false;
-  std::function<void()> clean_up;
-};
-
+namespace deadline_worker {
 namespace {
 
-std::atomic<int> abandoned_running{0};
+struct thread_state {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::pair<uint64_t, std::function<void()>>> jobs;  // numbered, in order
+  uint64_t numbered = 0;  // the number of the last job queued
+  uint64_t ended = 0;     // the number of the last job that ended
+  uint64_t left_behind = 0;  // a job that missed its deadline and has not ended; 0 none
+  bool started = false;
+};
 
-// How long stopping from the destructor waits for the clean-up.
-constexpr auto moment = std::chrono::milliseconds(100);
+// Made once and never destroyed: the thread may outlive every caller.
+thread_state& state() {
+  static thread_state* the_state = new thread_state;
+  return *the_state;
+}
 
-void work(std::shared_ptr<deadline_worker_state> state) {
-  std::unique_lock<std::mutex> lock(state->mutex);
+void work() {
+  thread_state& s = state();
+  std::unique_lock<std::mutex> lock(s.mutex);
   for (;;) {
-    state->changed.wait(lock, [&] { return state->job || state->stopping; });
-    if (!state->job) break;
-    std::function<void()> job = std::move(state->job);
-    state->job = nullptr;
+    s.changed.wait(lock, [&] { return !s.jobs.empty(); });
+    auto [number, job] = std::move(s.jobs.front());
+    s.jobs.pop_front();
     lock.unlock();
     job();
     job = nullptr;
     lock.lock();
-    state->job_done = true;
-    state->changed.notify_all();
-    if (state->abandoned) break;
+    s.ended = number;
+    if (s.left_behind != 0 && number >= s.left_behind) s.left_behind = 0;
+    s.changed.notify_all();
   }
-  std::function<void()> clean_up = std::move(state->clean_up);
-  lock.unlock();
-  if (clean_up) clean_up();
-  clean_up = nullptr;
-  lock.lock();
-  state->finished = true;
-  if (state->abandoned) abandoned_running.fetch_sub(1);
-  state->changed.notify_all();
+}
+
+// Queues a job (the lock held); its number, 0 when there is no thread.
+uint64_t queue(thread_state& s, std::function<void()> job) {
+  if (!s.started) {
+    try {
+      std::thread(work).detach();
+    } catch (const std::system_error&) {
+      return 0;
+    }
+    s.started = true;
+    keep_this_module_loaded();
+  }
+  s.jobs.emplace_back(++s.numbered, std::move(job));
+  s.changed.notify_all();
+  return s.numbered;
 }
 
 }  // namespace
 
-deadline_worker::deadline_worker(std::function<void()> clean_up)
-    : state_(std::make_shared<deadline_worker_state>()) {
-  state_->clean_up = std::move(clean_up);
+outcome run(std::function<void()> job, clock::time_point deadline) {
+  thread_state& s = state();
+  std::unique_lock<std::mutex> lock(s.mutex);
+  if (s.left_behind != 0) return outcome::not_started;
+  const uint64_t number = queue(s, std::move(job));
+  if (number == 0) return outcome::not_started;
+  if (s.changed.wait_until(lock, deadline, [&] { return s.ended >= number; })) return outcome::done;
+  s.left_behind = number;
+  return outcome::left_behind;
 }
 
-deadline_worker::~deadline_worker() { stop(clock::now() + moment); }
-
-bool deadline_worker::run(std::function<void()> job, clock::time_point deadline) {
-  if (abandoned_ || abandoned_running.load() > 0) return false;
-  if (!thread_.joinable()) {
-    try {
-      thread_ = std::thread(work, state_);
-    } catch (const std::system_error&) {
-      return false;
-    }
-  }
-  std::unique_lock<std::mutex> lock(state_->mutex);
-  state_->job = std::move(job);
-  state_->job_done = false;
-  state_->changed.notify_all();
-  if (state_->changed.wait_until(lock, deadline, [&] { return state_->job_done; })) return true;
-  abandon(lock);
-  return false;
+void post(std::function<void()> job) {
+  thread_state& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  queue(s, std::move(job));
 }
 
-void deadline_worker::stop(clock::time_point deadline) {
-  if (abandoned_) return;
-  if (!thread_.joinable()) {
-    // The clean-up runs here: no job ever ran, so it touches nothing that
-    // could hang.
-    if (state_->clean_up) std::exchange(state_->clean_up, nullptr)();
-    return;
-  }
-  std::unique_lock<std::mutex> lock(state_->mutex);
-  state_->stopping = true;
-  state_->changed.notify_all();
-  if (state_->changed.wait_until(lock, deadline, [&] { return state_->finished; })) {
-    lock.unlock();
-    thread_.join();
-    return;
-  }
-  abandon(lock);
-}
-
-void deadline_worker::abandon(std::unique_lock<std::mutex>& lock) {
-  state_->abandoned = true;
-  state_->stopping = true;
-  abandoned_running.fetch_add(1);
-  state_->changed.notify_all();
-  lock.unlock();
-  abandoned_ = true;
-  keep_this_module_loaded();
-  thread_.detach();
-}
-
-int abandoned_workers_running() { return abandoned_running.load(); }
+}  // namespace deadline_worker
 
 void keep_this_module_loaded() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&abandoned_workers_running), &info) != 0 &&
+  if (dladdr(reinterpret_cast<void*>(&keep_this_module_loaded), &info) != 0 &&
       info.dli_fname != nullptr)
     dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }

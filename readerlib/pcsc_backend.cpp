@@ -6,10 +6,11 @@
 // PMm reads as zeros. Blocks go through SELECT FILE, READ BINARY and UPDATE
 // BINARY of one service, inside one transaction per call.
 //
-// Every PC/SC call runs on a worker thread (deadline_worker.h); a backend
-// call waits for it at most until a deadline that the calls following each
-// other share (call_bound from the first of them), so a stuck pcscd or card
-// never holds the caller longer. readerlib/README.md has the design.
+// Every PC/SC call runs on the process's worker thread (deadline_worker.h);
+// a backend call waits for it at most until a deadline that the calls
+// following each other share (call_bound from the first of them), so a
+// stuck pcscd or card never holds the caller longer. readerlib/README.md has
+// the design.
 #include <winscard.h>
 
 #include <algorithm>
@@ -37,8 +38,8 @@ constexpr uint8_t bad_block_count = 0xA2;
 constexpr uint8_t bad_block_element = 0xA8;
 constexpr size_t most_blocks = 15;
 
-// The PC/SC handles of one opening. Lives on the worker thread: only jobs
-// and the worker's clean-up touch it.
+// The PC/SC handles of one opening. Only jobs on the worker thread touch
+// it; the last of them releases it.
 struct pcsc_session {
   std::optional<std::string> wanted_reader;  // PORTELIA_PCSC_READER
   SCARDCONTEXT context = 0;
@@ -49,8 +50,6 @@ struct pcsc_session {
   card_identifier idm{};
   bool transparent = false;  // the reader took a transparent session at the poll
   std::vector<std::string> opening_names;  // the readers listed at the opening
-
-  ~pcsc_session() { release(); }
 
   bool establish() {
     if (SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &context) != SCARD_S_SUCCESS)
@@ -266,14 +265,16 @@ class pcsc_backend final : public reader_backend {
     if (const char* wanted = std::getenv("PORTELIA_PCSC_READER"); wanted != nullptr && *wanted != '\0')
       session->wanted_reader = wanted;
     session_ = session;
-    worker_ = std::make_unique<deadline_worker>([session] { session->release(); });
     return on_worker<bool>([](pcsc_session& s) { return s.establish(); }).value_or(false);
   }
 
   void close_reader() override {
-    if (worker_) worker_->stop(shared_deadline());
-    worker_.reset();
+    // Released on the worker, after whatever it is doing; the caller does
+    // not wait. A session no job reached holds nothing.
+    if (session_ && session_reached_worker_)
+      deadline_worker::post([session = std::move(session_)] { session->release(); });
     session_.reset();
+    session_reached_worker_ = false;
   }
 
   std::optional<polled_card> poll(uint16_t system_code, uint8_t /*time_slot*/) override {
@@ -343,16 +344,18 @@ class pcsc_backend final : public reader_backend {
   // end by the deadline (or could not start).
   template <typename Result, typename Job>
   std::optional<Result> on_worker(Job job) {
-    if (!worker_) return std::nullopt;
+    if (!session_) return std::nullopt;
     auto result = std::make_shared<std::optional<Result>>();
     std::shared_ptr<pcsc_session> session = session_;
-    if (!worker_->run([session, result, job] { *result = job(*session); }, shared_deadline()))
-      return std::nullopt;
+    const deadline_worker::outcome outcome = deadline_worker::run(
+        [session, result, job] { *result = job(*session); }, shared_deadline());
+    if (outcome != deadline_worker::outcome::not_started) session_reached_worker_ = true;
+    if (outcome != deadline_worker::outcome::done) return std::nullopt;
     return std::move(*result);
   }
 
   std::shared_ptr<pcsc_session> session_;
-  std::unique_ptr<deadline_worker> worker_;
+  bool session_reached_worker_ = false;
   clock_type::time_point deadline_{};
 };
 
@@ -360,7 +363,7 @@ class pcsc_backend final : public reader_backend {
 
 // Once used, the module stays loaded: loading it and pcsc-lite again at
 // every poll would cost the poll half as much again as its PC/SC calls, and
-// a thread left behind by a stuck call needs its code anyway.
+// the worker thread runs its code.
 PORTELIA_BACKEND_MODULE_EXPORT reader_backend* portelia_reader_backend() {
   keep_this_module_loaded();
   return new (std::nothrow) pcsc_backend();
