@@ -216,6 +216,7 @@ TEST_P(pcsc_program_fault, the_window_keeps_ticking_writes_nothing_and_reads_car
   quit_at(22.0);
   EXPECT_EQ(run_program(), 0);
 
+  RecordProperty("held_longest_ms", static_cast<int>(held_longest * 1000));
   EXPECT_FALSE(written_during_fault);
   EXPECT_EQ(ticks_paced, 4);
   EXPECT_LT(held_longest, held_at_most) << "a tick held the window";

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -462,15 +463,19 @@ TEST_P(pcsc_fault, no_call_waits_past_its_bound_and_cards_are_read_again_after) 
   // While it lasts: no card, within the bound; once a call has waited it
   // out, the next ones return at once, with no thread piling up.
   poll_result first = poll_tick();
+  RecordProperty("first_tick_ms", static_cast<int>(first.seconds * 1000));
   EXPECT_FALSE(first.found);
   EXPECT_LT(first.seconds, std::chrono::duration<double>(call_bound_with_slack).count());
   if (c.stalls) EXPECT_GT(first.seconds, 0.9) << "did not wait for the stuck call";
   const int threads = threads_of_this_process();
+  double slowest_later = 0;
   for (int tick = 0; tick < 20; ++tick) {
     poll_result later = poll_tick();
+    slowest_later = std::max(slowest_later, later.seconds);
     EXPECT_FALSE(later.found);
     if (c.stalls) EXPECT_LT(later.seconds, std::chrono::duration<double>(at_once).count());
   }
+  RecordProperty("slowest_later_tick_us", static_cast<int>(slowest_later * 1e6));
   EXPECT_LE(threads_of_this_process(), threads);
 
   // It ends; cards are read again, with no restart.
