@@ -4,6 +4,10 @@
 // system's pcscd is never touched. vpcd offers two readers, "<name> 00 00"
 // on port() and "<name> 00 01" on port() + 1; a virtual card connects to
 // them on 127.0.0.1.
+//
+// pcsc-lite reads PCSCLITE_CSOCK_NAME once per process: one process talks
+// to one private pcscd (restarted at the same socket as often as needed),
+// which ctest's one process per test case gives.
 #pragma once
 
 #include <sys/types.h>
