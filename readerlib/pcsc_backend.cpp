@@ -187,10 +187,8 @@ struct pcsc_session {
     return system_codes_of(frame, idm);
   }
 
-  // The checks shared by reads and writes; nullopt when the request may go
-  // to the card, else the answer to give.
-  std::optional<std::optional<block_status>> refused(const block_request& request) const {
-    if (!connected || request.idm != idm) return std::optional<block_status>{};
+  // The refusal of a request this reader cannot send; nullopt when it can.
+  static std::optional<block_status> refusal_of(const block_request& request) {
     if (request.service_codes.size() != 1) return block_status{whole_request, bad_service_count};
     if (request.blocks.empty() || request.blocks.size() > most_blocks)
       return block_status{whole_request, bad_block_count};
@@ -207,7 +205,8 @@ struct pcsc_session {
   template <typename Command, typename Accept>
   std::optional<block_status> exchange_blocks(const block_request& request, Command command,
                                               Accept accept) {
-    if (auto answer = refused(request)) return *answer;
+    if (!connected || request.idm != idm) return std::nullopt;
+    if (std::optional<block_status> refusal = refusal_of(request)) return refusal;
     transaction held(card);
     if (!held.began) return std::nullopt;
     std::optional<apdu> selected = transmit(select_service_command(request.service_codes[0]));
