@@ -5,15 +5,20 @@
 // card lying on the reader (its reader taking transparent sessions), and
 // with the reader empty (the floor's connect then fails). Goal: at most 1.3
 // times the floor. The pcscd, vpcd's reader and the virtual card are the
-// tests' own (tests/readerlib).
+// tests' own (tests/readerlib). On a busy machine the load drifts between
+// benchmarks, so the same ratios are also given from polls and floors made
+// in alternation.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <winscard.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/ratio_reporter.h"
 #include "reader/reader_library.h"
@@ -90,6 +95,33 @@ void idle_poll(benchmark::State& state) { run<library_poll, false>(state); }
 
 std::unique_ptr<virtual_felica_card> card;
 
+// The machine's load drifts between benchmarks; this pairs each poll with a
+// floor made right before or after it (alternately) and gives the ratio of
+// the medians of `pairs` of each.
+double paired_ratio(int pairs) {
+  using steady = std::chrono::steady_clock;
+  std::vector<double> polls, floors;
+  auto time = [](bool (*call)()) {
+    const steady::time_point start = steady::now();
+    call();
+    return std::chrono::duration<double>(steady::now() - start).count();
+  };
+  for (int i = 0; i < pairs; ++i) {
+    if (i % 2 == 0) {
+      polls.push_back(time(library_poll));
+      floors.push_back(time(direct_get_data));
+    } else {
+      floors.push_back(time(direct_get_data));
+      polls.push_back(time(library_poll));
+    }
+  }
+  auto median = [](std::vector<double>& values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  return median(polls) / median(floors);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +150,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("floor_of_an_idle_poll", floor_of_an_idle_poll);
   benchmark::RegisterBenchmark("idle_poll", idle_poll);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double idle_paired = paired_ratio(2000);
   virtual_card_setup setup;
   setup.idm = {0x01, 0x2E, 0x00, 0x0A, 0xFF, 0x10, 0x9B, 0x7C};
   card = std::make_unique<virtual_felica_card>(pcscd.port(), setup);
@@ -129,6 +162,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("floor_with_a_card", floor_with_a_card);
   benchmark::RegisterBenchmark("poll_with_a_card", poll_with_a_card);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double card_paired = paired_ratio(2000);
   benchmark::Shutdown();
   card.reset();
   dlclose(bound.module);
@@ -142,5 +176,6 @@ int main(int argc, char** argv) {
     std::printf("%s / %s = %.2f (goal: at most 1.30) %s\n", poll, floor, ratio,
                 ratio <= 1.3 ? "met" : "NOT MET");
   }
+  std::printf("paired medians (2000 pairs): idle %.2f, with a card %.2f\n", idle_paired, card_paired);
   return 0;
 }
