@@ -49,18 +49,26 @@ struct pcsc_session {
   DWORD protocol = 0;
   card_identifier idm{};
   bool transparent = false;  // the reader took a transparent session at the poll
-  std::vector<std::string> opening_names;  // the readers listed at the opening
 
-  bool establish() {
+  // A reader to use, and whether it holds a FeliCa card.
+  struct reader_pick {
+    std::string name;
+    bool felica_card;
+  };
+  std::optional<reader_pick> opening_pick;  // as the opening found it
+
+  // Connects to pcscd and picks a reader: nullopt when there is none (to
+  // use), else whether it holds a FeliCa card.
+  std::optional<bool> establish() {
     if (SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &context) != SCARD_S_SUCCESS)
-      return false;
+      return std::nullopt;
     has_context = true;
-    opening_names = reader_names();
-    if (!chosen_reader(opening_names, {}, wanted_reader)) {
+    opening_pick = pick_reader();
+    if (!opening_pick) {
       release();
-      return false;
+      return std::nullopt;
     }
-    return true;
+    return opening_pick->felica_card;
   }
 
   void release() {
@@ -89,14 +97,10 @@ struct pcsc_session {
     return names;
   }
 
-  std::optional<polled_card> poll(uint16_t system_code) {
-    disconnect();
-    if (!has_context) return std::nullopt;
-    // Which reader, and whether it holds a FeliCa card, before connecting.
-    // The first poll after the opening takes the opening's list of readers;
-    // later ones ask again, so readers plugged in meanwhile are found.
-    std::vector<std::string> names =
-        opening_names.empty() ? reader_names() : std::exchange(opening_names, {});
+  // The reader to use among those pcscd knows now, from their states: with
+  // a time-out of 0, nothing waits for a change.
+  std::optional<reader_pick> pick_reader() const {
+    std::vector<std::string> names = reader_names();
     std::vector<SCARD_READERSTATE> states(names.size());
     for (size_t i = 0; i < names.size(); ++i) {
       states[i].szReader = names[i].c_str();
@@ -111,11 +115,23 @@ struct pcsc_session {
       holds_card.push_back((state.dwEventState & SCARD_STATE_PRESENT) != 0 &&
                            (state.dwEventState & SCARD_STATE_MUTE) == 0);
     std::optional<size_t> reader = chosen_reader(names, holds_card, wanted_reader);
-    if (!reader || !holds_card[*reader] ||
-        !is_felica_atr(states[*reader].rgbAtr, states[*reader].cbAtr))
-      return std::nullopt;
+    if (!reader) return std::nullopt;
+    return reader_pick{names[*reader], holds_card[*reader] && is_felica_atr(states[*reader].rgbAtr,
+                                                                            states[*reader].cbAtr)};
+  }
 
-    if (SCardConnect(context, names[*reader].c_str(), SCARD_SHARE_SHARED,
+  // Polls the picked reader's card. Right after the opening (`at_opening`)
+  // the opening's pick stands; later polls pick again, so a card put on
+  // another reader, or a reader plugged in meanwhile, is found.
+  std::optional<polled_card> poll(uint16_t system_code, bool at_opening) {
+    disconnect();
+    if (!has_context) return std::nullopt;
+    std::optional<reader_pick> pick =
+        at_opening && opening_pick ? std::move(opening_pick) : pick_reader();
+    opening_pick.reset();
+    if (!pick || !pick->felica_card) return std::nullopt;
+
+    if (SCardConnect(context, pick->name.c_str(), SCARD_SHARE_SHARED,
                      SCARD_PROTOCOL_T0 | SCARD_PROTOCOL_T1, &card, &protocol) != SCARD_S_SUCCESS)
       return std::nullopt;
     connected = true;
@@ -264,7 +280,12 @@ class pcsc_backend final : public reader_backend {
     if (const char* wanted = std::getenv("PORTELIA_PCSC_READER"); wanted != nullptr && *wanted != '\0')
       session->wanted_reader = wanted;
     session_ = session;
-    return on_worker<bool>([](pcsc_session& s) { return s.establish(); }).value_or(false);
+    std::optional<std::optional<bool>> established =
+        on_worker<std::optional<bool>>([](pcsc_session& s) { return s.establish(); });
+    if (!established || !*established) return false;
+    opening_saw_card_ = **established;
+    just_opened_ = true;
+    return true;
   }
 
   void close_reader() override {
@@ -274,11 +295,17 @@ class pcsc_backend final : public reader_backend {
       deadline_worker::post([session = std::move(session_)] { session->release(); });
     session_.reset();
     session_reached_worker_ = false;
+    just_opened_ = false;
   }
 
   std::optional<polled_card> poll(uint16_t system_code, uint8_t /*time_slot*/) override {
+    // A poll following the opening at once (as in the program's tick) takes
+    // what the opening saw: with no FeliCa card there, nothing more to ask.
+    const bool at_opening = just_opened_ && clock_type::now() < deadline_;
+    just_opened_ = false;
+    if (at_opening && !opening_saw_card_) return std::nullopt;
     return on_worker<std::optional<polled_card>>(
-               [system_code](pcsc_session& s) { return s.poll(system_code); })
+               [system_code, at_opening](pcsc_session& s) { return s.poll(system_code, at_opening); })
         .value_or(std::nullopt);
   }
 
@@ -355,6 +382,8 @@ class pcsc_backend final : public reader_backend {
 
   std::shared_ptr<pcsc_session> session_;
   bool session_reached_worker_ = false;
+  bool just_opened_ = false;       // no poll since the opening
+  bool opening_saw_card_ = false;  // the opening's reader held a FeliCa card
   clock_type::time_point deadline_{};
 };
 
