@@ -38,8 +38,8 @@ std::vector<std::string> names_of(const std::string& list) {
 
 std::unique_ptr<reader_backend> chosen_backend() {
   const char* setting = std::getenv("PORTELIA_READER");
-  if (setting == nullptr || *setting == '\0') return make_emulated_backend();
-  std::vector<std::string> names = names_of(setting);
+  std::vector<std::string> names =
+      names_of(setting == nullptr || *setting == '\0' ? "auto" : setting);
   if (names.empty()) return nullptr;
   if (names.size() == 1) return make_named_backend(names[0]);
   return make_first_open_backend(std::move(names));

@@ -5,10 +5,10 @@
 
 #include "readerlib/backend.h"
 
-// The backend that $PORTELIA_READER names: "emulated" (the default when
-// unset or empty), the name of a backend module ("pcsc", "libnfc",
-// "rcs380"), "auto", or a comma-separated list of these tried in order at
-// each opening (the first whose reader opens is used; "auto" stands for
+// The backend that $PORTELIA_READER names: "auto" (the default when unset
+// or empty), "emulated", the name of a backend module ("pcsc", "libnfc",
+// "rcs380"), or a comma-separated list of these tried in order at each
+// opening (the first whose reader opens is used; "auto" stands for
 // "pcsc,libnfc,rcs380,emulated"). nullptr for a name that is malformed or,
 // given alone, names a module that is missing.
 std::unique_ptr<reader_backend> chosen_backend();

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   library_path = std::string(PORTELIA_COMMON_FOLDER) + "/readers/libportelia-reader.so";
   setenv("PORTELIA_EMULATED_READER", state_path.c_str(), 1);
   setenv("CommonProgramFiles", PORTELIA_COMMON_FOLDER, 1);
-  unsetenv("PORTELIA_READER");
+  setenv("PORTELIA_READER", "emulated", 1);
   if (!save_emulated_reader(state_path, emulated_reader{}, nullptr)) {
     std::fprintf(stderr, "can not write %s\n", state_path.c_str());
     return 1;

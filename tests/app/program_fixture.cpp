@@ -48,6 +48,7 @@ void program_test::SetUp() {
   tzset();
   setenv("CommonProgramFiles", PORTELIA_COMMON_FOLDER, 1);
   setenv("PORTELIA_EMULATED_READER", reader_state.c_str(), 1);
+  setenv("PORTELIA_READER", "emulated", 1);
   std::string error;
   ASSERT_TRUE(save_emulated_reader(reader_state.string(), emulated_reader{}, &error)) << error;
 

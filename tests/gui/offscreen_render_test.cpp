@@ -72,6 +72,7 @@ TEST(offscreen_window, each_event_line_has_the_colour_of_its_roster_index) {
   setenv("TZ", "UTC0", 1);
   setenv("CommonProgramFiles", PORTELIA_COMMON_FOLDER, 1);
   setenv("PORTELIA_EMULATED_READER", reader.c_str(), 1);
+  setenv("PORTELIA_READER", "emulated", 1);
   ASSERT_TRUE(save_emulated_reader(reader, emulated_reader{}, nullptr));
   const fs::path previous = fs::current_path();
   fs::current_path(folder / "data");

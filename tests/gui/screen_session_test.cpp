@@ -78,6 +78,7 @@ class person_at_screen : public ::testing::Test {
                      {"QT_QPA_PLATFORM", "xcb"},
                      {"XDG_RUNTIME_DIR", (folder / "runtime").string()},
                      {"PORTELIA_EMULATED_READER", (folder / "reader.state").string()},
+                     {"PORTELIA_READER", "emulated"},
                      {"TZ", "UTC0"}};
     return o;
   }

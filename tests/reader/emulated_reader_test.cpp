@@ -22,7 +22,7 @@ class emulated_reader_story : public testing::Test {
   void SetUp() override {
     state_path = folder.path() + "/reader.state";
     setenv("PORTELIA_EMULATED_READER", state_path.c_str(), 1);
-    unsetenv("PORTELIA_READER");
+    setenv("PORTELIA_READER", "emulated", 1);
   }
   void TearDown() override { unsetenv("PORTELIA_EMULATED_READER"); }
 

@@ -29,6 +29,8 @@ class backend_choice : public testing::Test {
     folder = pattern;
     std::string path = folder + "/reader.state";
     setenv("PORTELIA_EMULATED_READER", path.c_str(), 1);
+    // No pcscd of this test's: "auto" never reaches the machine's readers.
+    setenv("PCSCLITE_CSOCK_NAME", (folder + "/no-pcscd.sock").c_str(), 1);
     card_identifier idm;
     idm.fill(0x11);
     ASSERT_TRUE(save_emulated_reader(path, emulated_reader{default_card(idm, default_pmm)}, nullptr));
@@ -46,6 +48,7 @@ class backend_choice : public testing::Test {
     }
     unsetenv("PORTELIA_EMULATED_READER");
     unsetenv("PORTELIA_READER");
+    unsetenv("PCSCLITE_CSOCK_NAME");
     std::filesystem::remove_all(folder);
   }
 
@@ -90,7 +93,8 @@ TEST_P(backend_choice_table, drives_the_reader_the_setting_names) {
 INSTANTIATE_TEST_SUITE_P(
     settings, backend_choice_table,
     testing::Values(
-        choice_case{"", 1, 1, 0x11},                         // unset: the emulated reader
+        choice_case{"", 1, 1, 0x11},                         // unset: auto, which ends here
+        choice_case{"auto", 1, 1, 0x11},                     // with the emulated reader
         choice_case{"emulated", 1, 1, 0x11},
         choice_case{"testopens", 1, 1, 0xA5},                // a module alone
         choice_case{"testnever", 1, 0, -1},                  // its reader never opens
@@ -107,12 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(backend_choice, auto_falls_back_to_the_emulated_reader_when_no_real_reader_answers) {
   // No pcscd of this test's, no USB reader: every real backend passes.
-  setenv("PCSCLITE_CSOCK_NAME", (folder + "/no-pcscd.sock").c_str(), 1);
   setenv("PORTELIA_READER", "auto", 1);
   ASSERT_EQ(initialize(), 1);
   ASSERT_EQ(open(), 1);
   EXPECT_EQ(polled_card_byte(), 0x11);
-  unsetenv("PCSCLITE_CSOCK_NAME");
 }
 
 TEST_F(backend_choice, a_module_is_unloaded_with_its_backend_and_the_emulated_reader_loads_none) {

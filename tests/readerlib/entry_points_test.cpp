@@ -26,7 +26,7 @@ class stand_in_library : public testing::Test {
     folder = pattern;
     path = folder + "/reader.state";
     setenv("PORTELIA_EMULATED_READER", path.c_str(), 1);
-    unsetenv("PORTELIA_READER");
+    setenv("PORTELIA_READER", "emulated", 1);
     emulated_reader state{default_card(idm, default_pmm)};
     state.card->systems[0].services[0].blocks[3].fill(0x33);
     state.card->systems[0].services[0].blocks[12].fill(0x44);
@@ -111,12 +111,14 @@ TEST_F(stand_in_library, an_unknown_reader_kind_fails_to_initialise) {
 
 TEST_F(stand_in_library, a_pcsc_reader_with_no_reader_service_opens_nothing) {
   setenv("PORTELIA_READER", "pcsc", 1);
+  setenv("PCSCLITE_CSOCK_NAME", (folder + "/no-pcscd.sock").c_str(), 1);
   if (initialize() == 0) GTEST_SKIP() << "built without PC/SC";
-  if (open() != 0) GTEST_SKIP() << "a PC/SC reader is attached";
+  EXPECT_EQ(open(), 0);
   uint8_t number_of_cards = 9;
   EXPECT_EQ(poll_any_system(&number_of_cards), 0);
   EXPECT_EQ(number_of_cards, 0);
   EXPECT_EQ(dispose(), 1);
+  unsetenv("PCSCLITE_CSOCK_NAME");
 }
 
 TEST_F(stand_in_library, a_poll_needs_an_open_reader) {
