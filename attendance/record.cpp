@@ -91,12 +91,27 @@ bool state_restore(const char* state_name, bool existed, int32_t state) {
   return replace_file(store, state_name, staged_name(state_name).c_str(), line.data(), line.size());
 }
 
-// Takes back what a record may have done, in the order that keeps the files
-// agreeing at every instant: the log's line first, then the state file. true
-// when all of it is undone.
+// Whether the record's state file holds its new state: the commit is done.
+// When the new state equals the old one the state file cannot tell, and the
+// log's line decides.
+bool state_committed(const intent& r, bool line_whole, read_status* status) {
+  int32_t state = 0;
+  *status = state_read(r.idm_text.c_str(), &state);
+  if (r.had_state && r.old_state == r.new_state) return line_whole;
+  return *status == read_status::done && state == r.new_state;
+}
+
+// Takes back what a record may have done, in the order that keeps a record
+// undone by halves settled the same way by records_recover: the state file
+// first, then the log's line. true when all of it is undone.
 bool take_back(const intent& r, const char* state_name) {
   data_store& store = data_files();
-  const std::string staged = staged_name(state_name);
+  read_status status = read_status::done;
+  if (state_committed(r, false, &status) &&
+      !state_restore(state_name, r.had_state, r.old_state)) {
+    return false;
+  }
+  if (status == read_status::failed) return false;
   std::string bytes;
   int64_t size = 0;
   const read_status log = store.read(r.log.c_str(), r.at, r.line.size(), &bytes, &size);
@@ -107,32 +122,17 @@ bool take_back(const intent& r, const char* state_name) {
                       size <= r.at + static_cast<int64_t>(r.line.size());
     if (ours && !(store.cut(r.log.c_str(), r.at) && store.sync(r.log.c_str()))) return false;
   }
-  int32_t state = 0;
-  const read_status now = state_read(r.idm_text.c_str(), &state);
-  if (now == read_status::failed) return false;
-  const bool replaced = now == read_status::done && state == r.new_state &&
-                        (!r.had_state || r.old_state != r.new_state);
-  if (replaced && !state_restore(state_name, r.had_state, r.old_state)) return false;
   // A staged state is never used again: one that stays is only a leftover.
-  store.remove(staged.c_str());
+  store.remove(staged_name(state_name).c_str());
   return true;
 }
 
-// Finishes a record whose line is whole in its log: the line made durable,
-// the state file holding the new state for good.
+// Finishes a record whose state file holds its new state: the line and the
+// state made durable.
 bool finish(const intent& r, const char* state_name) {
   data_store& store = data_files();
-  if (!store.sync(r.log.c_str())) return false;
-  int32_t state = 0;
-  const read_status now = state_read(r.idm_text.c_str(), &state);
-  if (now == read_status::failed) return false;
-  const std::string staged = staged_name(state_name);
-  if (now == read_status::done && state == r.new_state) {
-    store.remove(staged.c_str());
-    return store.sync_folder(state_name);
-  }
-  const std::string line = state_line(r.new_state);
-  return replace_file(store, state_name, staged.c_str(), line.data(), line.size());
+  store.remove(staged_name(state_name).c_str());
+  return store.sync(r.log.c_str()) && store.sync_folder(state_name);
 }
 
 // Cuts a last line without its line end off file `log`. Sets `length` to the
@@ -183,8 +183,10 @@ bool records_recover() {
   std::string bytes;
   const read_status log = store.read(r.log.c_str(), r.at, r.line.size(), &bytes, nullptr);
   if (log == read_status::failed) return false;
-  const bool line_whole = log == read_status::done && bytes == r.line;
-  const bool settled = line_whole ? finish(r, state_name) : take_back(r, state_name);
+  read_status state = read_status::done;
+  const bool committed = state_committed(r, log == read_status::done && bytes == r.line, &state);
+  if (state == read_status::failed) return false;
+  const bool settled = committed ? finish(r, state_name) : take_back(r, state_name);
   return settled && store.remove(record_intent_name);
 }
 

@@ -27,8 +27,9 @@ extern const char record_intent_name[];
 bool record_write(const record& r);
 
 // Settles a record left unfinished by a crash, a power cut or a failure that
-// could not be taken back: finished when its line is whole in its log, taken
-// back otherwise. Idempotent. true when none is left.
+// could not be taken back: finished when its state file holds the new state
+// (the last change a record makes), taken back otherwise. Idempotent. true
+// when none is left.
 bool records_recover();
 
 // Removes the staged files left in the current folder ("*.tmp") that no
