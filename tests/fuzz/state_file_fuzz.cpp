@@ -1,0 +1,44 @@
+// The state file reader against the C library's reading of the same rule:
+// "state", then blanks, then a decimal integer within 32 bits, in the first
+// 256 bytes; any other file reads as 0.
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "attendance/state_file.h"
+#include "tests/fuzz/memory_store.h"
+
+namespace {
+
+int32_t model(std::string text) {
+  text = text.substr(0, 256);
+  if (text.compare(0, 5, "state") != 0) return 0;
+  const std::string rest = text.substr(5);
+  const char* p = rest.c_str();
+  // strtol's white space in the C locale is the file's: 0x09-0x0D and 0x20.
+  while (*p == ' ' || (*p >= 0x09 && *p <= 0x0D)) ++p;
+  const char* digits = *p == '+' || *p == '-' ? p + 1 : p;
+  if (*digits < '0' || *digits > '9') return 0;
+  errno = 0;
+  const long long value = std::strtoll(p, nullptr, 10);
+  if (errno != 0 || value < INT32_MIN || value > INT32_MAX) return 0;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  memory_store store;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  store.files["0123456789ABCDEF_inf.txt"] = text;
+  set_data_store(&store);
+  int32_t state = 12345;
+  const read_status status = state_read("0123456789ABCDEF", &state);
+  set_data_store(nullptr);
+  // A NUL byte ends the C library's reading and the file's number alike.
+  if (status != read_status::done || state != model(text)) std::abort();
+  return 0;
+}
