@@ -33,7 +33,7 @@
 #include "attendance/presence.h"
 #include "attendance/roster.h"
 #include "bench/ratio_reporter.h"
-#include "storage/forwarding_store.h"
+#include "tests/storage/unsynced_store.h"
 
 // The tick's outside world does nothing here.
 int64_t current_time() { return 1700000000; }
@@ -109,17 +109,6 @@ void card_event(benchmark::State& state) {
 }
 BENCHMARK(card_event)->Arg(0)->Arg(5000)->Arg(9999);
 
-// The system's store with its syncs left out.
-class unsynced_store final : public forwarding_store {
- public:
-  unsynced_store() : forwarding_store(system_store()) {}
-  bool stage(const char* staged, const char* bytes, size_t size) override {
-    return target_.remove(staged) && target_.append(staged, bytes, size) == 0;
-  }
-  bool sync(const char*) override { return true; }
-  bool sync_folder(const char*) override { return true; }
-};
-
 void card_event_unsynced(benchmark::State& state) {
   unsynced_store unsynced;
   set_data_store(&unsynced);
@@ -127,6 +116,17 @@ void card_event_unsynced(benchmark::State& state) {
   set_data_store(nullptr);
 }
 BENCHMARK(card_event_unsynced)->Arg(9999);
+
+// Reads the state file raw and puts the log line of the movement into
+// `buffer` (64 bytes); returns its length.
+int movement_of(const std::string& state_name, char* buffer, int* new_state) {
+  const int fd = open(state_name.c_str(), O_RDONLY);
+  const ssize_t size = read(fd, buffer, 64);
+  close(fd);
+  *new_state = size > 6 && buffer[6] == '0' ? 1 : 0;
+  return std::snprintf(buffer, 64, "2023/11/15 07:13:20 %s %s\r\n",
+                       *new_state ? "in__入室" : "out_退室", "山田 9999");
+}
 
 void write_synced(const char* name, int flags, const char* bytes, size_t size) {
   const int fd = open(name, flags, 0644);
@@ -149,12 +149,8 @@ void durable_floor(benchmark::State& state) {
   char buffer[64];
   char intent[256];
   for (auto _ : state) {
-    int fd = open(state_name.c_str(), O_RDONLY);
-    const ssize_t size = read(fd, buffer, sizeof buffer);
-    close(fd);
-    const int new_state = size > 6 && buffer[6] == '0' ? 1 : 0;
-    const int line_size = std::snprintf(buffer, sizeof buffer, "2023/11/15 07:13:20 %s %s\r\n",
-                                        new_state ? "in__入室" : "out_退室", "山田 9999");
+    int new_state = 0;
+    const int line_size = movement_of(state_name, buffer, &new_state);
     const int intent_size =
         std::snprintf(intent, sizeof intent, "card %s\r\nold %d\r\nnew %d\r\nlog in_out.txt\r\nat 0\r\n\r\n%s",
                       idm.c_str(), 1 - new_state, new_state, buffer);
@@ -179,14 +175,9 @@ void movement_floor(benchmark::State& state) {
   const std::string state_name = idm_of(9999) + "_inf.txt";
   char buffer[64];
   for (auto _ : state) {
-    int fd = open(state_name.c_str(), O_RDONLY);
-    const ssize_t size = read(fd, buffer, sizeof buffer);
-    close(fd);
-    const int new_state = size > 6 && buffer[6] == '0' ? 1 : 0;
-
-    const int line_size = std::snprintf(buffer, sizeof buffer, "2023/11/15 07:13:20 %s %s\r\n",
-                                        new_state ? "in__入室" : "out_退室", "山田 9999");
-    fd = open("in_out.txt", O_WRONLY | O_APPEND | O_CREAT, 0644);
+    int new_state = 0;
+    const int line_size = movement_of(state_name, buffer, &new_state);
+    int fd = open("in_out.txt", O_WRONLY | O_APPEND | O_CREAT, 0644);
     benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(line_size)));
     close(fd);
 

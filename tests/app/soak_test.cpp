@@ -19,23 +19,11 @@
 #include "app/main_window.h"
 #include "attendance/roster.h"
 #include "platform/headless.h"
-#include "storage/forwarding_store.h"
 #include "tests/app/program_fixture.h"
 #include "tests/storage/fault_store.h"
+#include "tests/storage/unsynced_store.h"
 
 namespace {
-
-// The system's store without its syncs: a day of them would take minutes
-// of a shared disk, and what they make durable is the fault tables' part.
-class unsynced_store final : public forwarding_store {
- public:
-  unsynced_store() : forwarding_store(system_store()) {}
-  bool stage(const char* staged, const char* bytes, size_t size) override {
-    return target_.remove(staged) && target_.append(staged, bytes, size) == 0;
-  }
-  bool sync(const char*) override { return true; }
-  bool sync_folder(const char*) override { return true; }
-};
 
 int open_descriptors() {
   int count = 0;
@@ -69,6 +57,8 @@ TEST_F(soak, a_day_of_random_traffic_keeps_files_and_window_in_agreement) {
   std::mt19937 random(20261212);
   const auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
+  // Without syncs: a day of them would take minutes of a shared disk, and
+  // what they make durable is the fault tables' part.
   unsynced_store unsynced;
   std::map<int, bool> in;                  // the model: registered people, in or out
   int last_handled = -1;                   // the card of the latest event

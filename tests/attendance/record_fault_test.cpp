@@ -138,14 +138,14 @@ void expect_files_match_what_was_told(const operation& op, const std::vector<std
   const bool told_movement_failure =
       told_failure && told[0].find("idm_list.txt") == std::string::npos;
   if (&op == &movement) {
-    if (told_failure) EXPECT_EQ(count_of(log, taro_in), 0);
-    if (!told_failure && !crashed_meanwhile) EXPECT_EQ(count_of(log, taro_in), 1);
+    if (told_failure) { EXPECT_EQ(count_of(log, taro_in), 0); }
+    if (!told_failure && !crashed_meanwhile) { EXPECT_EQ(count_of(log, taro_in), 1); }
   } else {
     const bool registered = count_of(content("idm_list.txt"), hanako_line) == 1;
-    if (told_failure) EXPECT_EQ(count_of(log, hanako_in), 0);
-    if (told_failure && !told_movement_failure) EXPECT_FALSE(registered);
-    if (told_movement_failure) EXPECT_TRUE(registered);
-    if (!told_failure && !crashed_meanwhile) EXPECT_EQ(count_of(log, hanako_in), 1);
+    if (told_failure) { EXPECT_EQ(count_of(log, hanako_in), 0); }
+    if (told_failure && !told_movement_failure) { EXPECT_FALSE(registered); }
+    if (told_movement_failure) { EXPECT_TRUE(registered); }
+    if (!told_failure && !crashed_meanwhile) { EXPECT_EQ(count_of(log, hanako_in), 1); }
   }
 }
 
@@ -239,7 +239,9 @@ TEST_F(records_survive, a_fault_a_crash_or_a_power_cut_at_every_step) {
         const bool undo_refused = how == breakage::fault_from_then_on && step > 0 &&
                                   steps[step - 1].starts_with("commit ") &&
                                   steps[step - 1].ends_with("_inf.txt");
-        if (!undo_refused) expect_files_match_what_was_told(*op, told, crashed_meanwhile);
+        if (!undo_refused) {
+          expect_files_match_what_was_told(*op, told, crashed_meanwhile);
+        }
         restart_and_present_again(*op);
       }
     }

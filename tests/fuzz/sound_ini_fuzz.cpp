@@ -8,6 +8,7 @@
 
 #include "audio/sound_ini.h"
 #include "tests/fuzz/memory_store.h"
+#include "tests/fuzz/number_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   memory_store store;
@@ -17,14 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t mode = 12345;
   const bool read = sound_ini_read(&mode);
 
-  const std::string front = text.substr(0, 1 << 16);
-  const char* p = front.c_str();
-  while (*p == ' ' || (*p >= 0x09 && *p <= 0x0D)) ++p;
-  const char* digits = *p == '+' || *p == '-' ? p + 1 : p;
-  bool expected = *digits >= '0' && *digits <= '9';
-  errno = 0;
-  const long long value = std::strtoll(p, nullptr, 10);
-  expected = expected && errno == 0 && value >= INT32_MIN && value <= INT32_MAX;
+  long long value = 0;
+  const bool expected = model_number(text.substr(0, 1 << 16).c_str(), &value);
   set_data_store(nullptr);
   // Blanks that fill the whole first 64 KiB leave no number to read.
   if (read != expected || (read && mode != value) || (!read && mode != 12345)) std::abort();

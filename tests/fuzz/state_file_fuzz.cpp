@@ -10,6 +10,7 @@
 
 #include "attendance/state_file.h"
 #include "tests/fuzz/memory_store.h"
+#include "tests/fuzz/number_model.h"
 
 namespace {
 
@@ -17,15 +18,8 @@ int32_t model(std::string text) {
   text = text.substr(0, 256);
   if (text.compare(0, 5, "state") != 0) return 0;
   const std::string rest = text.substr(5);
-  const char* p = rest.c_str();
-  // strtol's white space in the C locale is the file's: 0x09-0x0D and 0x20.
-  while (*p == ' ' || (*p >= 0x09 && *p <= 0x0D)) ++p;
-  const char* digits = *p == '+' || *p == '-' ? p + 1 : p;
-  if (*digits < '0' || *digits > '9') return 0;
-  errno = 0;
-  const long long value = std::strtoll(p, nullptr, 10);
-  if (errno != 0 || value < INT32_MIN || value > INT32_MAX) return 0;
-  return static_cast<int32_t>(value);
+  long long value = 0;
+  return model_number(rest.c_str(), &value) ? static_cast<int32_t>(value) : 0;
 }
 
 }  // namespace
