@@ -1,5 +1,5 @@
-// A data store that holds its files in memory, for the fuzz targets: one
-// file with the fuzzer's bytes, nothing written.
+// A data store that holds its files in memory, for the fuzz targets: files
+// with the fuzzer's bytes; nothing can be written, files can be removed.
 #pragma once
 #include <algorithm>
 #include <map>
@@ -28,6 +28,9 @@ class memory_store final : public data_store {
   bool commit(const char*, const char*) override { return false; }
   bool sync(const char*) override { return false; }
   bool sync_folder(const char*) override { return false; }
-  bool remove(const char*) override { return false; }
+  bool remove(const char* name) override {
+    files.erase(name);
+    return true;
+  }
   std::vector<std::string> list(const char*, const char*) override { return {}; }
 };
