@@ -27,6 +27,12 @@ const char movement_failed[] =
     "ディスクの空き容量とフォルダーへの書き込み権限を確かめてから、"
     "もう一度カードをかざしてください。";
 
+// Takes the card's IDm text.
+const char state_unreadable_format[] =
+    "入退室を記録できませんでした。\n"
+    "このカードの状態ファイル（%s_inf.txt）を読めません。\n"
+    "ファイルの読み取り権限を確かめてから、もう一度カードをかざしてください。";
+
 // Tells the person that the event of `idm_text` was not recorded and forgets
 // the card, so that presenting it again tries again. While the message box is
 // open, ticks go on; the card is forgotten only if no other card has been
@@ -56,6 +62,7 @@ void handle_card_event(void* main_window, const char* idm_text, int64_t tick_tim
   current_index = roster_find(idm_text);
 
   const char* failure = nullptr;
+  char unreadable[last_idm_size + sizeof state_unreadable_format];
   if (current_index == roster.count) {
     // While the dialog is open, inner ticks may register other cards; this
     // card goes after them, at the index roster_register returns.
@@ -82,6 +89,10 @@ void handle_card_event(void* main_window, const char* idm_text, int64_t tick_tim
       presence_list_remove(roster.entries[current_index].name);
     } else {
       failure = movement_failed;
+      if (state == state_unreadable) {
+        std::snprintf(unreadable, sizeof unreadable, state_unreadable_format, idm_text);
+        failure = unreadable;
+      }
     }
   }
 

@@ -8,13 +8,18 @@
 // (negative values by the same rule), 0 when it is odd.
 int32_t flipped_state(int32_t old_state);
 
+// What record_movement returns when nothing could be recorded.
+constexpr int32_t movement_not_written = -1;  // in_out.txt or the state file
+constexpr int32_t state_unreadable = -2;      // the state file exists, unreadable
+
 // Records one movement of the holder of roster entry `index` at `time` (the
 // time the card was read): reads the state file, flips the state, appends the
-// line to in_out.txt, replaces the state file, sets the entry's `state` and
-// appends the event line to `event_text`, all with one time stamp. Returns the
-// new presence state (0 or 1), or -1 when in_out.txt or the state file could
-// not be written; then nothing is recorded: the log, the state file, the entry
-// and `event_text` stay as they were.
+// line to in_out.txt and replaces the state file as one durable record
+// (record.h), sets the entry's `state` and appends the event line to
+// `event_text`, all with one time stamp. Returns the new presence state (0 or
+// 1) once it is on disk; or movement_not_written or state_unreadable, and
+// then nothing is recorded: the log, the state file, the entry and
+// `event_text` stay as they were. A missing state file counts as out.
 int32_t record_movement(int32_t index, int64_t time);
 
 // Passes the name of every roster entry whose state file reads exactly 1 to

@@ -7,19 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "attendance/data_file.h"
+#include "attendance/record.h"
 #include "attendance/state_file.h"
-#include "attendance/text_scan.h"
+#include "storage/data_store.h"
+#include "storage/text_scan.h"
 
 roster_list roster = {nullptr, 0, 0};
 
 namespace {
 
 const char roster_file_name[] = "idm_list.txt";
-
-struct file_closer {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // Makes room for one more entry, or ends the process with status 1: the clock
 // cannot go on without its roster.
@@ -113,14 +110,18 @@ class roster_line_reader {
 }  // namespace
 
 void roster_load() {
+  // What a crash or a power cut left unfinished is settled before anything
+  // is read; a record that cannot be settled now is settled by the next one.
+  if (records_recover()) leftovers_remove();
   roster.count = 0;
-  std::unique_ptr<std::FILE, file_closer> file(std::fopen(roster_file_name, "rb"));
-  if (!file) return;
   auto reader = std::make_unique<roster_line_reader>();
-  char chunk[65536];
-  size_t size;
-  while ((size = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-    reader->feed(chunk, size);
+  std::string chunk;
+  for (int64_t offset = 0;; offset += static_cast<int64_t>(chunk.size())) {
+    if (data_files().read(roster_file_name, offset, 65536, &chunk, nullptr) != read_status::done ||
+        chunk.empty()) {
+      break;
+    }
+    reader->feed(chunk.data(), chunk.size());
   }
   reader->finish();
 }
@@ -133,19 +134,15 @@ int32_t roster_find(const char* idm_text) {
 }
 
 int32_t roster_register(const char* idm_text, const char* name, int64_t time) {
-  // The state file (0) is staged first and put in place after the roster line
-  // is written; when either fails, neither file keeps a change.
-  if (!state_stage(idm_text, 0)) return -1;
+  // The roster line and the state file (0) are one record: both or neither.
+  if (!records_recover()) return -1;
+  int32_t old_state = 0;
+  const read_status read = state_read(idm_text, &old_state);
+  if (read == read_status::failed) return -1;
   std::string line;
   line.append(idm_text).append(" ").append(std::to_string(time)).append(" ");
   line.append(name).append("\r\n");
-  const int64_t roster_length = file_append(roster_file_name, line.data(), line.size());
-  if (roster_length < 0) {
-    state_discard(idm_text);
-    return -1;
-  }
-  if (!state_commit(idm_text)) {
-    file_cut(roster_file_name, roster_length);
+  if (!record_write({roster_file_name, line, idm_text, read == read_status::done, old_state, 0})) {
     return -1;
   }
 

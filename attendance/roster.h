@@ -22,7 +22,9 @@ struct roster_list {
 
 extern roster_list roster;
 
-// Fills `roster` from idm_list.txt, replacing what it held. A missing file
+// Settles a record that a crash or a power cut left unfinished and removes
+// the staged files left over (record.h), then fills `roster` from
+// idm_list.txt, replacing what it held. A missing file
 // gives an empty roster. Lines the clock could not have written (blank, fewer
 // than three fields, a second field that is not a decimal integer, a field over
 // 255 bytes) are skipped; a line of any length is one line. Ends the process
@@ -34,9 +36,11 @@ void roster_load();
 int32_t roster_find(const char* idm_text);
 
 // Registers a card read at `time` under `name`: writes its state file with
-// presence state 0, appends its line to idm_list.txt and appends its entry
-// (state 0). Returns the index of the new entry, or -1 when a file could not
-// be written; then the card is not registered and neither file has changed.
+// presence state 0 and appends its line to idm_list.txt as one durable
+// record (record.h), then appends its entry (state 0). Returns the index of
+// the new entry, or -1 when a file could not be written (or an existing state
+// file of the card could not be read); then the card is not registered and
+// neither file has changed.
 // Ends the process with status 1 when memory for one more entry cannot be
 // obtained.
 int32_t roster_register(const char* idm_text, const char* name, int64_t time);

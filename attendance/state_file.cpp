@@ -3,16 +3,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
-#include "attendance/data_file.h"
-#include "attendance/text_scan.h"
+#include "storage/text_scan.h"
 
 namespace {
-
-struct file_closer {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // Reads "state", white space, then a decimal integer from the front of
 // `text`. Returns 0 when the text is not of that form.
@@ -31,10 +25,6 @@ int32_t parse_state(const char* text, size_t size) {
   return static_cast<int32_t>(value);
 }
 
-int format_state_line(int32_t state, char* line) {
-  return std::snprintf(line, state_line_size, "state %ld\r\n", static_cast<long>(state));
-}
-
 }  // namespace
 
 bool state_file_name(const char* idm_text, char* name) {
@@ -42,36 +32,20 @@ bool state_file_name(const char* idm_text, char* name) {
   return length >= 0 && static_cast<size_t>(length) < state_file_name_size;
 }
 
-int32_t state_read(const char* idm_text) {
+read_status state_read(const char* idm_text, int32_t* state) {
   char name[state_file_name_size];
-  if (!state_file_name(idm_text, name)) return 0;
-  std::unique_ptr<std::FILE, file_closer> file(std::fopen(name, "rb"));
-  if (!file) return 0;
+  if (!state_file_name(idm_text, name)) return read_status::failed;
   // "state", the blanks a writer may have put after it and an 11-byte number
   // fit easily; a file whose blanks run past this is not one the clock wrote.
-  char text[256];
-  const size_t size = std::fread(text, 1, sizeof text, file.get());
-  return parse_state(text, size);
+  std::string text;
+  const read_status status = data_files().read(name, 0, 256, &text, nullptr);
+  if (status == read_status::missing) *state = 0;
+  if (status == read_status::done) *state = parse_state(text.data(), text.size());
+  return status;
 }
 
-bool state_stage(const char* idm_text, int32_t state) {
-  char name[state_file_name_size];
-  if (!state_file_name(idm_text, name)) return false;
-  char line[state_line_size];
-  const int size = format_state_line(state, line);
-  return file_stage(name, line, static_cast<size_t>(size));
-}
-
-bool state_commit(const char* idm_text) {
-  char name[state_file_name_size];
-  return state_file_name(idm_text, name) && file_commit(name);
-}
-
-void state_discard(const char* idm_text) {
-  char name[state_file_name_size];
-  if (state_file_name(idm_text, name)) file_discard(name);
-}
-
-bool state_write(const char* idm_text, int32_t state) {
-  return state_stage(idm_text, state) && state_commit(idm_text);
+std::string state_line(int32_t state) {
+  char line[24];
+  const int size = std::snprintf(line, sizeof line, "state %ld\r\n", static_cast<long>(state));
+  return std::string(line, static_cast<size_t>(size));
 }

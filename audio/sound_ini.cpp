@@ -1,56 +1,30 @@
 #include "audio/sound_ini.h"
 
+#include <climits>
 #include <cstdio>
-#include <filesystem>
-#include <limits>
-#include <memory>
-#include <system_error>
+#include <string>
+
+#include "storage/data_store.h"
+#include "storage/file_replace.h"
+#include "storage/text_scan.h"
 
 namespace {
-
 constexpr const char* file_name = "sound.ini";
-constexpr const char* temporary_name = "sound.ini.tmp";
-
-struct file_closer {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using file_handle = std::unique_ptr<std::FILE, file_closer>;
-
-bool is_space(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-
-// Writes the temporary file. A file that was created but not written whole
-// is removed again; a name that could not be created at all (something else
-// stands there) is left alone.
-bool write_temporary(const char* bytes, size_t size) {
-  std::FILE* file = std::fopen(temporary_name, "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes, 1, size, file) == size;
-  const bool closed = std::fclose(file) == 0;
-  if (written && closed) return true;
-  std::remove(temporary_name);
-  return false;
-}
-
 }  // namespace
 
 bool sound_ini_read(int32_t* mode) {
-  file_handle file(std::fopen(file_name, "rb"));
-  if (!file) return false;
-  int c = std::getc(file.get());
-  while (is_space(c)) c = std::getc(file.get());
-  const bool negative = c == '-';
-  if (c == '-' || c == '+') c = std::getc(file.get());
-  if (c < '0' || c > '9') return false;
-  // Magnitude up to one past the largest int32_t, which only the negative
-  // side can use.
-  constexpr int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+  // The mode's digits come within the first few bytes of a file the clock
+  // wrote; blanks before them are read for as long as they last.
+  std::string text;
+  if (data_files().read(file_name, 0, 1 << 16, &text, nullptr) != read_status::done) return false;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p != end && is_blank_byte(static_cast<unsigned char>(*p))) ++p;
+  const char* number = p;
+  if (p != end && (*p == '+' || *p == '-')) ++p;
+  while (p != end && *p >= '0' && *p <= '9') ++p;
   int64_t value = 0;
-  for (; c >= '0' && c <= '9'; c = std::getc(file.get())) {
-    value = value * 10 + (c - '0');
-    if (value > limit) return false;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<int32_t>::max()) return false;
+  if (!parse_decimal(number, p, INT32_MIN, INT32_MAX, &value)) return false;
   *mode = static_cast<int32_t>(value);
   return true;
 }
@@ -58,12 +32,6 @@ bool sound_ini_read(int32_t* mode) {
 bool sound_ini_write(int32_t mode) {
   char line[16];
   const int size = std::snprintf(line, sizeof line, "%d\r\n", static_cast<int>(mode));
-  if (!write_temporary(line, static_cast<size_t>(size))) return false;
-  std::error_code failed;
-  std::filesystem::rename(temporary_name, file_name, failed);
-  if (failed) {
-    std::remove(temporary_name);
-    return false;
-  }
-  return true;
+  return replace_file(data_files(), file_name, staged_name(file_name).c_str(), line,
+                      static_cast<size_t>(size));
 }

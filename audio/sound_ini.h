@@ -9,7 +9,8 @@
 // number does not fit in 32 bits.
 bool sound_ini_read(int32_t* mode);
 
-// Replaces sound.ini with `mode` written as "%d" CR LF, through a temporary
-// file beside it and a rename, so the file holds the old or the new mode and
-// never a part. false when that failed; nothing of the attempt is left.
+// Replaces sound.ini with `mode` written as "%d" CR LF (replace_file: staged
+// beside it, renamed over it, synced), so the file holds the old or the new
+// mode and never a part. false when that failed; nothing of the attempt is
+// left.
 bool sound_ini_write(int32_t mode);

@@ -1,10 +1,10 @@
-// The emulated reader: a card described by the state file (state_file.h),
+// The emulated reader: a card described by the reader's file (reader_file.h),
 // read afresh at every command so that portelia-card can put a card on the
 // reader or take it off at any moment.
 #include <cstring>
 
 #include "readerlib/emulated_backend.h"
-#include "readerlib/state_file.h"
+#include "readerlib/reader_file.h"
 #include "readerlib/system_code.h"
 
 namespace {

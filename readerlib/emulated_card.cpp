@@ -2,7 +2,9 @@
 #include "readerlib/emulated_card.h"
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
+
+#include "storage/text_scan.h"
 
 namespace {
 
@@ -33,11 +35,14 @@ std::optional<uint16_t> parse_code(std::string_view text) {
   return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
 }
 
+// Digits only: the file never writes a sign.
 std::optional<unsigned> parse_number(std::string_view text) {
-  unsigned value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
+  int64_t value = 0;
+  if (text.empty() || text.front() == '+' || text.front() == '-' ||
+      !parse_decimal(text.data(), text.data() + text.size(), 0, UINT_MAX, &value)) {
+    return std::nullopt;
+  }
+  return static_cast<unsigned>(value);
 }
 
 void append_hex(std::string& out, const uint8_t* bytes, size_t size) {

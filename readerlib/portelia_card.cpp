@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "readerlib/state_file.h"
+#include "readerlib/reader_file.h"
 
 namespace {
 

@@ -1,10 +1,16 @@
 // How long the clock's file work takes.
 //
 // card_event/N: one card event for a known card with a roster of 10,000
-// (roster search, state read, log append, atomic state write, event line);
-// N is the card's place in the roster. movement_floor: the same three file
-// operations done with plain POSIX calls in the same run (state file rewritten
-// in place). Goal: card_event at most 2x movement_floor.
+// (roster search, state read, then the durable record: intent, staged state,
+// log append, syncs, rename, folder sync; event line); N is the card's place
+// in the roster. durable_floor: the same durable file operations done with
+// plain POSIX calls in the same run (open, write, fsync, rename, fsync of the
+// folder). Goal: card_event at most 1.3x durable_floor.
+//
+// card_event_unsynced: the same card event with every sync left out, and
+// movement_floor: the plain operations of a movement that syncs nothing
+// (state read, log append, state file rewritten in place), for the cost of
+// durability against a movement that is not durable.
 //
 // startup/N: roster_load plus presence_list_fill for N entries, each with its
 // state file (every tenth holder in). Goal: linear growth, and 100,000 entries
@@ -26,6 +32,8 @@
 #include "attendance/clock.h"
 #include "attendance/presence.h"
 #include "attendance/roster.h"
+#include "bench/ratio_reporter.h"
+#include "tests/storage/unsynced_store.h"
 
 // The tick's outside world does nothing here.
 int64_t current_time() { return 1700000000; }
@@ -101,19 +109,75 @@ void card_event(benchmark::State& state) {
 }
 BENCHMARK(card_event)->Arg(0)->Arg(5000)->Arg(9999);
 
+void card_event_unsynced(benchmark::State& state) {
+  unsynced_store unsynced;
+  set_data_store(&unsynced);
+  card_event(state);
+  set_data_store(nullptr);
+}
+BENCHMARK(card_event_unsynced)->Arg(9999);
+
+// Reads the state file raw and puts the log line of the movement into
+// `buffer` (64 bytes); returns its length.
+int movement_of(const std::string& state_name, char* buffer, int* new_state) {
+  const int fd = open(state_name.c_str(), O_RDONLY);
+  const ssize_t size = read(fd, buffer, 64);
+  close(fd);
+  *new_state = size > 6 && buffer[6] == '0' ? 1 : 0;
+  return std::snprintf(buffer, 64, "2023/11/15 07:13:20 %s %s\r\n",
+                       *new_state ? "in__入室" : "out_退室", "山田 9999");
+}
+
+void write_synced(const char* name, int flags, const char* bytes, size_t size) {
+  const int fd = open(name, flags, 0644);
+  benchmark::DoNotOptimize(write(fd, bytes, size));
+  fsync(fd);
+  close(fd);
+}
+
+void sync_folder() {
+  const int fd = open(".", O_RDONLY | O_DIRECTORY);
+  fsync(fd);
+  close(fd);
+}
+
+void durable_floor(benchmark::State& state) {
+  folders.enter(10000);
+  const std::string idm = idm_of(9999);
+  const std::string state_name = idm + "_inf.txt";
+  const std::string staged = state_name + ".tmp";
+  char buffer[64];
+  char intent[256];
+  for (auto _ : state) {
+    int new_state = 0;
+    const int line_size = movement_of(state_name, buffer, &new_state);
+    const int intent_size =
+        std::snprintf(intent, sizeof intent, "card %s\r\nold %d\r\nnew %d\r\nlog in_out.txt\r\nat 0\r\n\r\n%s",
+                      idm.c_str(), 1 - new_state, new_state, buffer);
+
+    write_synced("record.intent.tmp", O_WRONLY | O_CREAT | O_TRUNC, intent, static_cast<size_t>(intent_size));
+    rename("record.intent.tmp", "record.intent");
+    sync_folder();
+    char line[24];
+    const int state_size = std::snprintf(line, sizeof line, "state %d\r\n", new_state);
+    write_synced(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC, line, static_cast<size_t>(state_size));
+    write_synced("in_out.txt", O_WRONLY | O_APPEND | O_CREAT, buffer, static_cast<size_t>(line_size));
+    rename(staged.c_str(), state_name.c_str());
+    sync_folder();
+    unlink("record.intent");
+  }
+  std::remove("in_out.txt");
+}
+BENCHMARK(durable_floor);
+
 void movement_floor(benchmark::State& state) {
   folders.enter(10000);
   const std::string state_name = idm_of(9999) + "_inf.txt";
   char buffer[64];
   for (auto _ : state) {
-    int fd = open(state_name.c_str(), O_RDONLY);
-    const ssize_t size = read(fd, buffer, sizeof buffer);
-    close(fd);
-    const int new_state = size > 6 && buffer[6] == '0' ? 1 : 0;
-
-    const int line_size = std::snprintf(buffer, sizeof buffer, "2023/11/15 07:13:20 %s %s\r\n",
-                                        new_state ? "in__入室" : "out_退室", "山田 9999");
-    fd = open("in_out.txt", O_WRONLY | O_APPEND | O_CREAT, 0644);
+    int new_state = 0;
+    const int line_size = movement_of(state_name, buffer, &new_state);
+    int fd = open("in_out.txt", O_WRONLY | O_APPEND | O_CREAT, 0644);
     benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(line_size)));
     close(fd);
 
@@ -146,4 +210,17 @@ BENCHMARK(startup)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillise
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  ratio_reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto& t = reporter.times;
+  const auto ratio = [&t](const char* a, const char* b) {
+    if (t.count(a) == 1 && t.count(b) == 1) std::printf("%s / %s: %.2fx\n", a, b, t.at(a) / t.at(b));
+  };
+  ratio("card_event", "durable_floor");
+  ratio("card_event", "card_event_unsynced");
+  ratio("card_event", "movement_floor");
+  ratio("card_event_unsynced", "movement_floor");
+  return 0;
+}

@@ -18,7 +18,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "reader/reader.h"
-#include "readerlib/state_file.h"
+#include "readerlib/reader_file.h"
 #include "tests/libnfc/emulated_pn532.h"
 
 namespace {

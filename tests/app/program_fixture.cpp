@@ -17,7 +17,7 @@
 #include "platform/window/resource_data.h"
 #include "platform/sound/sound_output.h"
 #include "readerlib/emulated_card.h"
-#include "readerlib/state_file.h"
+#include "readerlib/reader_file.h"
 #include "resources/embedded_resources.h"
 #include "tests/attendance/card_event_state.h"
 

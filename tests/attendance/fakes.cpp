@@ -128,7 +128,8 @@ std::vector<std::string> leftover_temporaries() {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     const std::string name = entry.path().filename().string();
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) names.push_back(name);
+    const bool staged = name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
+    if (staged || name == "record.intent") names.push_back(name);
   }
   return names;
 }

@@ -52,5 +52,6 @@ class data_folder : public ::testing::Test {
 // Whole file content as bytes; "<missing>" when the file does not exist.
 std::string file_bytes(const std::string& name);
 void write_file(const std::string& name, const std::string& bytes);
-// Names of the files in the current folder that end in ".tmp".
+// Names of the files in the current folder that end in ".tmp", and the intent
+// of an unfinished record.
 std::vector<std::string> leftover_temporaries();

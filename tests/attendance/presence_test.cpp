@@ -56,7 +56,10 @@ TEST_F(presence, state_file_reads) {
     SCOPED_TRACE(c.what);
     std::remove(state_file);
     if (c.content != "<missing>") write_file(state_file, c.content);
-    EXPECT_EQ(state_read(card), c.state);
+    int32_t state = 12345;
+    EXPECT_EQ(state_read(card, &state),
+              c.content == "<missing>" ? read_status::missing : read_status::done);
+    EXPECT_EQ(state, c.state);
   }
 }
 
@@ -64,15 +67,18 @@ TEST_F(presence, state_file_writes_one_line_with_cr_lf) {
   const std::pair<int32_t, const char*> cases[] = {
       {0, "state 0\r\n"}, {1, "state 1\r\n"}, {-2, "state -2\r\n"},
       {INT_MAX, "state 2147483647\r\n"}, {INT_MIN, "state -2147483648\r\n"}};
-  write_file(state_file, "state 1\r\nsome older and longer content\r\n");
   for (const auto& [state, bytes] : cases) {
-    ASSERT_TRUE(state_write(card, state));
-    EXPECT_EQ(file_bytes(state_file), bytes);
-    EXPECT_EQ(state_read(card), state);
+    EXPECT_EQ(state_line(state), bytes);
+    write_file(state_file, state_line(state));
+    int32_t read = 12345;
+    EXPECT_EQ(state_read(card, &read), read_status::done);
+    EXPECT_EQ(read, state);
   }
-  EXPECT_EQ(file_bytes(state_file).size(), 19u);
-  ASSERT_TRUE(state_write(card, 0));
-  EXPECT_EQ(file_bytes(state_file).size(), 9u);
+  write_file("idm_list.txt", std::string(card) + " 100 Someone\r\n");
+  roster_load();
+  write_file(state_file, "state 1\r\nsome older and longer content\r\n");
+  ASSERT_EQ(record_movement(0, 1700000000), 0);
+  EXPECT_EQ(file_bytes(state_file), "state 0\r\n");
   EXPECT_TRUE(leftover_temporaries().empty());
 }
 

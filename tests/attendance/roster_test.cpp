@@ -14,7 +14,7 @@
 
 #include "attendance/roster.h"
 #include "attendance/state_file.h"
-#include "attendance/text_scan.h"
+#include "storage/text_scan.h"
 #include "tests/attendance/fakes.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "attendance/card_event.h"
 #include "attendance/presence.h"
@@ -37,17 +38,18 @@ struct movement_fault {
   const char* what;
   const char* file;
   fault how;
+  int32_t result;  // what record_movement returns
 };
 
 using failed_writes = data_folder;
 
 TEST_F(failed_writes, a_movement_that_cannot_be_written_leaves_everything_as_it_was) {
   const movement_fault cases[] = {
-      {"log name taken by a folder", "in_out.txt", fault::folder},
-      {"log on a full disk", "in_out.txt", fault::full_disk},
-      {"state file name taken by a folder", state_file, fault::folder},
+      {"log name taken by a folder", "in_out.txt", fault::folder, movement_not_written},
+      {"log on a full disk", "in_out.txt", fault::full_disk, movement_not_written},
+      {"state file name taken by a folder", state_file, fault::folder, state_unreadable},
       {"temporary state file name taken by a folder", "0123456789ABCDEF_inf.txt.tmp",
-       fault::folder},
+       fault::folder, movement_not_written},
   };
   for (const movement_fault& c : cases) {
     SCOPED_TRACE(c.what);
@@ -62,7 +64,7 @@ TEST_F(failed_writes, a_movement_that_cannot_be_written_leaves_everything_as_it_
     break_file(c.file, c.how);
     std::strcpy(event_text, "earlier line\n");
 
-    EXPECT_EQ(record_movement(0, 1700000000), -1);
+    EXPECT_EQ(record_movement(0, 1700000000), c.result);
 
     EXPECT_EQ(roster.entries[0].state, 5);
     EXPECT_STREQ(event_text, "earlier line\n");
@@ -73,7 +75,7 @@ TEST_F(failed_writes, a_movement_that_cannot_be_written_leaves_everything_as_it_
       EXPECT_EQ(file_bytes(state_file), "state 1\r\n");
     }
     fs::remove_all(c.file);
-    EXPECT_TRUE(leftover_temporaries().empty());
+    EXPECT_EQ(leftover_temporaries(), std::vector<std::string>{});
   }
 }
 
@@ -112,7 +114,7 @@ TEST_F(failed_writes, a_card_whose_roster_line_cannot_be_written_is_not_register
       EXPECT_EQ(file_bytes(state_file), "state 1\r\n");
     }
     fs::remove_all(c.file);
-    EXPECT_TRUE(leftover_temporaries().empty());
+    EXPECT_EQ(leftover_temporaries(), std::vector<std::string>{});
   }
 }
 

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "readerlib/emulated_backend.h"
-#include "readerlib/state_file.h"
+#include "readerlib/reader_file.h"
 #include "readerlib/system_code.h"
 
 namespace {

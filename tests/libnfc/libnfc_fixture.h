@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "reader/reader.h"
-#include "readerlib/state_file.h"
+#include "readerlib/reader_file.h"
 #include "tests/libnfc/emulated_pn532.h"
 
 inline const card_identifier card_idm = {0x01, 0x2E, 0x00, 0x0A, 0xFF, 0x10, 0x9B, 0x7C};

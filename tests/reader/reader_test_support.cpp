@@ -36,6 +36,27 @@ void operator delete(void* block, std::size_t) noexcept {
   operator delete(block);
 }
 
+// The reader layer allocates with the nothrow forms: they must count, and
+// pair with the delete above, like the plain ones (a sanitizer's own nothrow
+// new would not pair with the free below).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block != nullptr) ++live;
+  return block;
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+  operator delete(block);
+}
+
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return operator new(size, std::nothrow);
+}
+void operator delete[](void* block) noexcept { operator delete(block); }
+void operator delete[](void* block, std::size_t) noexcept { operator delete(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { operator delete(block); }
+
 common_folder::common_folder(const std::string& library) {
   std::string pattern = std::filesystem::temp_directory_path() / "portelia-common-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");

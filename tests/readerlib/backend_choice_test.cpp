@@ -11,7 +11,7 @@
 #include <string>
 
 #include "reader/reader_library.h"
-#include "readerlib/state_file.h"
+#include "readerlib/reader_file.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "reader/reader_library.h"
-#include "readerlib/state_file.h"
+#include "readerlib/reader_file.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "readerlib/state_file.h"
+#include "readerlib/reader_file.h"
 
 namespace {
 

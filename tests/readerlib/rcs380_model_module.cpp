@@ -11,7 +11,7 @@
 
 #include "readerlib/backend_module.h"
 #include "readerlib/rcs380_backend.h"
-#include "readerlib/state_file.h"
+#include "readerlib/reader_file.h"
 #include "tests/readerlib/rcs380_device_model.h"
 
 namespace {

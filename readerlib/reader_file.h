@@ -1,5 +1,6 @@
-// Where the emulated reader keeps its state, and reading and replacing it.
-// "Reader attached" means the state file exists.
+// The emulated reader's file: where the emulated reader keeps its state, and
+// reading and replacing it through the data store. "Reader attached" means
+// the file exists.
 #pragma once
 
 #include <optional>
@@ -12,10 +13,10 @@
 // (or /tmp).
 std::string emulated_reader_path();
 
-// True when the state file exists.
+// True when the file exists.
 bool emulated_reader_attached(const std::string& path);
 
-// The whole text of the state file, or nullopt when it is missing or can not
+// The whole text of the file, or nullopt when it is missing or can not
 // be read.
 std::optional<std::string> read_emulated_reader_text(const std::string& path);
 
@@ -23,8 +24,8 @@ std::optional<std::string> read_emulated_reader_text(const std::string& path);
 // valid state (then `error`, if given, says why).
 std::optional<emulated_reader> load_emulated_reader(const std::string& path, std::string* error);
 
-// Replaces the file with `state` atomically: a reader sees the old state or
-// the new one, never part of one. False, with the old file untouched and
+// Replaces the file with `state` atomically and durably (replace_file): a
+// reader sees the old state or the new one, never part of one. False, with the old file untouched and
 // `error` set, when it can not be written.
 bool save_emulated_reader(const std::string& path, const emulated_reader& state, std::string* error);
 

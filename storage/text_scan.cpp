@@ -1,4 +1,4 @@
-#include "attendance/text_scan.h"
+#include "storage/text_scan.h"
 
 bool parse_decimal(const char* begin, const char* end, int64_t min, int64_t max,
                    int64_t* value) {

@@ -1,0 +1,96 @@
+// The system's data store keeps the contracts of data_store.h.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "storage/data_store.h"
+#include "storage/file_replace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class system_data_store : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "storage-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  std::string path(const char* name) const { return (folder / name).string(); }
+  std::string bytes_of(const char* name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path folder;
+  data_store& store = system_store();
+};
+
+TEST_F(system_data_store, reads_a_part_and_tells_missing_from_unreadable) {
+  std::string bytes = "unchanged";
+  int64_t size = -1;
+  EXPECT_EQ(store.read(path("a").c_str(), 0, 10, &bytes, &size), read_status::missing);
+  fs::create_directory(path("folder"));
+  EXPECT_EQ(store.read(path("folder").c_str(), 0, 10, &bytes, &size), read_status::failed);
+  ASSERT_EQ(store.append(path("a").c_str(), "0123456789", 10), 0);
+  EXPECT_EQ(store.read(path("a").c_str(), 3, 4, &bytes, &size), read_status::done);
+  EXPECT_EQ(bytes, "3456");
+  EXPECT_EQ(size, 10);
+  EXPECT_EQ(store.read(path("a").c_str(), 8, 100, &bytes, nullptr), read_status::done);
+  EXPECT_EQ(bytes, "89");
+}
+
+TEST_F(system_data_store, appends_report_the_length_before_and_cut_takes_them_back) {
+  EXPECT_EQ(store.append(path("log").c_str(), "ab\r\n", 4), 0);
+  EXPECT_EQ(store.append(path("log").c_str(), "cde\r\n", 5), 4);
+  EXPECT_TRUE(store.cut(path("log").c_str(), 4));
+  EXPECT_EQ(bytes_of("log"), "ab\r\n");
+  EXPECT_TRUE(store.sync(path("log").c_str()));
+  EXPECT_FALSE(store.cut(path("missing").c_str(), 0));
+  EXPECT_FALSE(store.sync(path("missing").c_str()));
+  fs::create_directory(path("folder"));
+  EXPECT_EQ(store.append(path("folder").c_str(), "x", 1), -1);
+}
+
+TEST_F(system_data_store, a_replacement_is_staged_then_committed_whole) {
+  ASSERT_EQ(store.append(path("f").c_str(), "old", 3), 0);
+  ASSERT_TRUE(store.stage(path("f.tmp").c_str(), "new", 3));
+  EXPECT_EQ(bytes_of("f"), "old");
+  ASSERT_TRUE(store.commit(path("f.tmp").c_str(), path("f").c_str()));
+  EXPECT_EQ(bytes_of("f"), "new");
+  EXPECT_FALSE(fs::exists(path("f.tmp")));
+  EXPECT_TRUE(store.sync_folder(path("f").c_str()));
+
+  fs::create_directories(path("g") + std::string("/in-the-way"));
+  EXPECT_TRUE(store.stage(path("g.tmp").c_str(), "x", 1));
+  EXPECT_FALSE(store.commit(path("g.tmp").c_str(), path("g").c_str()));
+  EXPECT_TRUE(fs::is_directory(path("g")));
+
+  EXPECT_FALSE(store.stage(path("missing/h.tmp").c_str(), "x", 1));
+  EXPECT_TRUE(replace_file(store, path("f").c_str(), path("f.tmp").c_str(), "newer", 5));
+  EXPECT_EQ(bytes_of("f"), "newer");
+}
+
+TEST_F(system_data_store, removes_and_lists_leftovers) {
+  EXPECT_TRUE(store.remove(path("never").c_str()));
+  for (const char* name : {"a.tmp", "b.tmp", "c.txt", ".tmp"}) {
+    ASSERT_EQ(store.append(path(name).c_str(), "x", 1), 0);
+  }
+  std::vector<std::string> names = store.list(folder.string().c_str(), ".tmp");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.tmp", "b.tmp"}));
+  EXPECT_TRUE(store.remove(path("a.tmp").c_str()));
+  EXPECT_FALSE(fs::exists(path("a.tmp")));
+  EXPECT_EQ(store.list(path("missing").c_str(), ".tmp"), std::vector<std::string>{});
+}
+
+}  // namespace
