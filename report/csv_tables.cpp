@@ -76,7 +76,11 @@ std::string day_table_csv(const work_log& log, const std::vector<work_day>& days
     out += ',';
     append_hours(&out, d.worked);
     out += ',';
-    if (!d.flags.empty()) append_field(&out, encoded(flag_words(d), utf8));
+    if (!d.flags.empty() || d.still_in) {
+      std::string notes = d.still_in ? "在室中" : "";
+      if (!d.flags.empty()) notes += (notes.empty() ? "" : "、") + flag_words(d);
+      append_field(&out, encoded(notes, utf8));
+    }
     out += ',';
     if (!d.corrections.empty()) append_field(&out, encoded(correction_words(d), utf8));
     out += "\r\n";

@@ -160,6 +160,8 @@ TEST_F(report_folder_test, an_in_whose_day_is_not_over_is_still_in_not_forgotten
   ASSERT_EQ(days.size(), 1u);
   EXPECT_TRUE(days[0].still_in);
   EXPECT_TRUE(days[0].flags.empty());
+  const std::string csv = day_table_csv(input.log, days, true);
+  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), "2026/04/01,山田,09:00,,0,0:00,0.00,在室中,\r\n");
 
   settings.now += 3600;  // 05:00: the day is over
   days = work_days(input.log, settings).days;
