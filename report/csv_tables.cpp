@@ -76,20 +76,21 @@ std::string day_table_csv(const work_log& log, const std::vector<work_day>& days
     }
     out += date;
     out += names.of(d.person);
-    out += ',';
-    append_clock(&out, d.day, d.first_in);
-    out += ',';
-    append_clock(&out, d.day, d.last_out);
-    out += ',';
-    if (d.worked >= 0) {
-      char digits[16];
-      out.append(digits, std::to_chars(digits, digits + sizeof digits, d.stays).ptr);
-    }
-    out += ',';
-    append_duration(&out, d.worked);
-    out += ',';
-    append_hours(&out, d.worked);
-    out += ',';
+    // The figures of the row, written in place and appended at once.
+    char figures[6 * words_room];
+    char* at = figures;
+    *at++ = ',';
+    at = put_clock(at, d.day, d.first_in);
+    *at++ = ',';
+    at = put_clock(at, d.day, d.last_out);
+    *at++ = ',';
+    if (d.worked >= 0) at = put_count(at, d.stays);
+    *at++ = ',';
+    at = put_duration(at, d.worked);
+    *at++ = ',';
+    at = put_hours(at, d.worked);
+    *at++ = ',';
+    out.append(figures, at);
     if (!d.flags.empty() || d.still_in) {
       std::string notes = d.still_in ? "在室中" : "";
       if (!d.flags.empty()) notes += (notes.empty() ? "" : "、") + flag_words(d);
