@@ -90,6 +90,14 @@ std::string day_table_csv(const work_log& log, const std::vector<work_day>& days
     *at++ = ',';
     at = put_hours(at, d.worked);
     *at++ = ',';
+    if (d.flags.empty() && !d.still_in && d.corrections.empty()) {
+      // Most rows end here, with no notes.
+      *at++ = ',';
+      *at++ = '\r';
+      *at++ = '\n';
+      out.append(figures, at);
+      continue;
+    }
     out.append(figures, at);
     if (!d.flags.empty() || d.still_in) {
       std::string notes = d.still_in ? "在室中" : "";

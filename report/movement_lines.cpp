@@ -22,6 +22,8 @@ void add_movements(std::string_view content, int64_t clock_slack, work_log* log,
   line_ref pending_line{origin::movement_log, 0};
   int64_t pending_time = 0;
 
+  // A movement line takes some 40 bytes; room made once, not as it grows.
+  log->movements.reserve(log->movements.size() + content.size() / 32);
   stamp_reader stamps;
   const char* at = content.data();
   const char* const end = at + content.size();
