@@ -1,6 +1,7 @@
 #include "report/civil_time.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -54,18 +55,25 @@ void date_of_day(int64_t z, int* year, int* month, int* day_of_month) {
   *day_of_month = static_cast<int>(d);
 }
 
-bool parse_stamp(std::string_view text, int64_t* seconds) {
-  if (text.size() != 19 || text[4] != '/' || text[7] != '/' || text[10] != ' ' || text[13] != ':' ||
-      text[16] != ':')
-    return false;
-  int y, mo, d, h, mi, s;
-  if (!digits(text, 0, 4, &y) || !digits(text, 5, 2, &mo) || !digits(text, 8, 2, &d) ||
-      !digits(text, 11, 2, &h) || !digits(text, 14, 2, &mi) || !digits(text, 17, 2, &s))
-    return false;
-  if (!valid_date(y, mo, d) || h > 23 || mi > 59 || s > 59) return false;
-  *seconds = days_from_civil(y, mo, d) * seconds_per_day + h * 3600 + mi * 60 + s;
+bool stamp_reader::read(std::string_view text, int64_t* seconds) {
+  if (text.size() != 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':') return false;
+  if (!known_ || std::memcmp(text.data(), date_, sizeof date_) != 0) {
+    int y, mo, d;
+    if (text[4] != '/' || text[7] != '/' || !digits(text, 0, 4, &y) || !digits(text, 5, 2, &mo) ||
+        !digits(text, 8, 2, &d) || !valid_date(y, mo, d))
+      return false;
+    std::memcpy(date_, text.data(), sizeof date_);
+    known_ = true;
+    day_ = days_from_civil(y, mo, d);
+  }
+  int h, mi, s;
+  if (!digits(text, 11, 2, &h) || !digits(text, 14, 2, &mi) || !digits(text, 17, 2, &s)) return false;
+  if (h > 23 || mi > 59 || s > 59) return false;
+  *seconds = day_ * seconds_per_day + h * 3600 + mi * 60 + s;
   return true;
 }
+
+bool parse_stamp(std::string_view text, int64_t* seconds) { return stamp_reader().read(text, seconds); }
 
 bool parse_date(std::string_view text, int64_t* day) {
   if (text.size() != 10 || text[4] != text[7] || (text[4] != '-' && text[4] != '/')) return false;

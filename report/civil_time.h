@@ -16,6 +16,19 @@ void date_of_day(int64_t day, int* year, int* month, int* day_of_month);
 // Reads "YYYY/MM/DD hh:mm:ss" exactly (19 bytes) into `seconds`. Returns false
 // for anything else, an impossible date or a time past 23:59:59 included.
 bool parse_stamp(std::string_view text, int64_t* seconds);
+// Reads the stamps of a file, one after another, the same as parse_stamp.
+// Lines of one date follow each other, so the date read last is kept and its
+// day number reused when the next stamp starts with the same ten bytes.
+class stamp_reader {
+ public:
+  bool read(std::string_view text, int64_t* seconds);
+
+ private:
+  bool known_ = false;  // whether a date has been read
+  char date_[10] = {};  // "YYYY/MM/DD" of `day_`
+  int64_t day_ = 0;
+};
+
 // Reads "YYYY-MM-DD" (or with '/') into a day number; false when it is not one.
 bool parse_date(std::string_view text, int64_t* day);
 // Reads "YYYY-MM" into the first and last day numbers of that month.

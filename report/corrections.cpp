@@ -41,9 +41,14 @@ bool line_of(std::string_view content, int32_t number, std::string_view* line) {
 
 std::vector<correction> read_corrections(std::string_view content, std::vector<skipped_line>* skipped) {
   std::vector<correction> corrections;
-  std::string_view line;
-  for (int32_t number = 1; line_of(content, number, &line); ++number) {
-    const line_ref here{origin::corrections, number};
+  int32_t number = 0;
+  for (size_t at = 0; at < content.size();) {
+    size_t end = content.find('\n', at);
+    if (end == std::string_view::npos) end = content.size();
+    std::string_view line = content.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const line_ref here{origin::corrections, ++number};
     const auto f = split_tabs(line);
     int64_t recorded;
     correction c;

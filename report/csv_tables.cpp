@@ -33,14 +33,27 @@ void append_field(std::string* out, const std::string& text) {
   out->push_back('"');
 }
 
-void append_name(std::string* out, const work_log& log, int32_t who, bool utf8) {
-  const person& p = log.people[static_cast<size_t>(who)];
-  const std::string& name = utf8 ? p.name_utf8 : p.name;
-  if (!name.empty() && (name[0] == '=' || name[0] == '+' || name[0] == '-' || name[0] == '@'))
-    append_field(out, "'" + name);
-  else
-    append_field(out, name);
-}
+// The name fields of the table, made once per person.
+class name_fields {
+ public:
+  name_fields(const work_log& log, bool utf8) : log_(log), utf8_(utf8), fields_(log.people.size()) {}
+
+  const std::string& of(int32_t who) {
+    std::string& field = fields_[static_cast<size_t>(who)];
+    if (field.empty()) {
+      const person& p = log_.people[static_cast<size_t>(who)];
+      const std::string& name = utf8_ ? p.name_utf8 : p.name;
+      const bool formula = !name.empty() && (name[0] == '=' || name[0] == '+' || name[0] == '-' || name[0] == '@');
+      append_field(&field, formula ? "'" + name : name);
+    }
+    return field;
+  }
+
+ private:
+  const work_log& log_;
+  bool utf8_;
+  std::vector<std::string> fields_;
+};
 
 std::string start(const char* header, bool utf8) {
   std::string out = utf8 ? "\xEF\xBB\xBF" : "";
@@ -55,28 +68,42 @@ std::string day_table_csv(const work_log& log, const std::vector<work_day>& days
   out.reserve(out.size() + days.size() * 64);
   int64_t dated = INT64_MIN;
   std::string date;
+  name_fields names(log, utf8);
   for (const work_day& d : days) {
     if (d.day != dated) {
       dated = d.day;
       date = date_text(d.day) + ",";
     }
     out += date;
-    append_name(&out, log, d.person, utf8);
-    out += ',';
-    append_clock(&out, d.day, d.first_in);
-    out += ',';
-    append_clock(&out, d.day, d.last_out);
-    out += ',';
-    if (d.worked >= 0) {
-      char digits[16];
-      out.append(digits, std::to_chars(digits, digits + sizeof digits, d.stays).ptr);
+    out += names.of(d.person);
+    // The figures of the row, written in place and appended at once.
+    char figures[6 * words_room];
+    char* at = figures;
+    *at++ = ',';
+    at = put_clock(at, d.day, d.first_in);
+    *at++ = ',';
+    at = put_clock(at, d.day, d.last_out);
+    *at++ = ',';
+    if (d.worked >= 0) at = put_count(at, d.stays);
+    *at++ = ',';
+    at = put_duration(at, d.worked);
+    *at++ = ',';
+    at = put_hours(at, d.worked);
+    *at++ = ',';
+    if (d.flags.empty() && !d.still_in && d.corrections.empty()) {
+      // Most rows end here, with no notes.
+      *at++ = ',';
+      *at++ = '\r';
+      *at++ = '\n';
+      out.append(figures, at);
+      continue;
     }
-    out += ',';
-    append_duration(&out, d.worked);
-    out += ',';
-    append_hours(&out, d.worked);
-    out += ',';
-    if (!d.flags.empty()) append_field(&out, encoded(flag_words(d), utf8));
+    out.append(figures, at);
+    if (!d.flags.empty() || d.still_in) {
+      std::string notes = d.still_in ? "在室中" : "";
+      if (!d.flags.empty()) notes += (notes.empty() ? "" : "、") + flag_words(d);
+      append_field(&out, encoded(notes, utf8));
+    }
     out += ',';
     if (!d.corrections.empty()) append_field(&out, encoded(correction_words(d), utf8));
     out += "\r\n";
@@ -86,8 +113,9 @@ std::string day_table_csv(const work_log& log, const std::vector<work_day>& days
 
 std::string month_table_csv(const work_log& log, const std::vector<person_total>& totals, bool utf8) {
   std::string out = start(month_header, utf8);
+  name_fields names(log, utf8);
   for (const person_total& t : totals) {
-    append_name(&out, log, t.person, utf8);
+    out += names.of(t.person);
     out += ',';
     out += std::to_string(t.days);
     out += ',';

@@ -24,7 +24,7 @@ th { background: #e8eef8; }
 td.num { text-align: right; white-space: nowrap; }
 tr.flagged td { background: #fff1d6; }
 table.days { table-layout: fixed; }
-table.days th:nth-child(1) { width: 21%; } table.days th:nth-child(2), table.days th:nth-child(3) { width: 9%; }
+table.days th:nth-child(1) { width: 18%; } table.days th:nth-child(2), table.days th:nth-child(3) { width: 11%; }
 table.days th:nth-child(4) { width: 6%; } table.days th:nth-child(5) { width: 9%; } table.days th:nth-child(6) { width: 7%; }
 table.days th:nth-child(8) { width: 12%; }
 table.days td { overflow-wrap: anywhere; }
@@ -265,7 +265,8 @@ std::string html_page(const work_log& log, const work_day_list& list,
     out += "</div></td></tr>\n";
   }
   out += "</table>\n";
-  const bool bounded = period.last_day >= period.first_day && period.last_day - period.first_day < 31;
+  // Hours per person and day for a period of a few days up to a month.
+  const bool bounded = period.last_day > period.first_day && period.last_day - period.first_day < 31;
   if (bounded && !totals.empty()) append_grid(&out, log, days, totals, period);
   out += "</section>\n";
 

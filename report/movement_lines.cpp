@@ -22,6 +22,9 @@ void add_movements(std::string_view content, int64_t clock_slack, work_log* log,
   line_ref pending_line{origin::movement_log, 0};
   int64_t pending_time = 0;
 
+  // A movement line takes some 40 bytes; room made once, not as it grows.
+  log->movements.reserve(log->movements.size() + content.size() / 32);
+  stamp_reader stamps;
   const char* at = content.data();
   const char* const end = at + content.size();
   while (at < end) {
@@ -35,7 +38,7 @@ void add_movements(std::string_view content, int64_t clock_slack, work_log* log,
     int64_t time;
     const char* why = nullptr;
     bool in = false;
-    if (line.size() < 30 || !parse_stamp(line.substr(0, 19), &time) || line[19] != ' ' || line[28] != ' ') {
+    if (line.size() < 30 || !stamps.read(line.substr(0, 19), &time) || line[19] != ' ' || line[28] != ' ') {
       why = line.empty() ? "空の行" : "入退室の行ではありません";
     } else {
       const std::string_view label = line.substr(20, 8);

@@ -51,6 +51,15 @@ size_t columns(const std::string& text) {
   return width;
 }
 
+// A name as a terminal may show it: control characters (an escape sequence
+// typed into the registration dialog) become '?'.
+std::string shown(const std::string& text) {
+  std::string safe = text;
+  for (char& c : safe)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return safe;
+}
+
 std::string padded(const std::string& text, size_t width) {
   const size_t used = columns(text);
   return used >= width ? text : text + std::string(width - used, ' ');
@@ -63,7 +72,8 @@ std::string summary(const work_log& log, const std::vector<work_day>& days, cons
   std::string text = "勤務時間 " + (c.period_title.empty() ? std::string("記録のある全期間") : c.period_title) +
                      " (一日の区切り " + starts + ")\n";
   size_t width = 8;
-  for (const person_total& t : totals) width = std::max(width, columns(log.people[static_cast<size_t>(t.person)].name_utf8) + 2);
+  for (const person_total& t : totals)
+    width = std::max(width, columns(shown(log.people[static_cast<size_t>(t.person)].name_utf8)) + 2);
   text += padded("氏名", width) + "  日数      合計    時間  注意\n";
   for (const person_total& t : totals) {
     std::string worked, hours;
@@ -72,7 +82,7 @@ std::string summary(const work_log& log, const std::vector<work_day>& days, cons
     char numbers[96];
     std::snprintf(numbers, sizeof numbers, "%6d %9s %7s %5s\n", t.days, t.worked < 0 ? "?" : worked.c_str(),
                   t.worked < 0 ? "?" : hours.c_str(), t.flags > 0 ? std::to_string(t.flags).c_str() : "");
-    text += padded(log.people[static_cast<size_t>(t.person)].name_utf8, width) + numbers;
+    text += padded(shown(log.people[static_cast<size_t>(t.person)].name_utf8), width) + numbers;
   }
   if (totals.empty()) text += "(この期間の記録はありません)\n";
   size_t flagged = 0;
@@ -80,7 +90,8 @@ std::string summary(const work_log& log, const std::vector<work_day>& days, cons
   for (const work_day& d : days) {
     if (d.flags.empty()) continue;
     ++flagged;
-    flags += "  " + date_text(d.day) + " " + log.people[static_cast<size_t>(d.person)].name_utf8 + ": " + flag_words(d) + "\n";
+    flags += "  " + date_text(d.day) + " " + shown(log.people[static_cast<size_t>(d.person)].name_utf8) + ": " +
+             flag_words(d) + "\n";
   }
   if (flagged > 0) text += "注意のある日 " + std::to_string(flagged) + " 件:\n" + flags;
   return text;
@@ -156,7 +167,7 @@ int run_correct(const report_command& c, int64_t now, std::FILE* out, std::FILE*
     std::fprintf(err, "portelia-report: %s\n", error.c_str());
     return 1;
   }
-  const std::string shown = utf8_from_sjis(line.substr(0, line.size() - 2));
-  std::fprintf(out, "corrections.txt に記録しました: %s\n", shown.c_str());
+  const std::string recorded = utf8_from_sjis(line.substr(0, line.size() - 2));
+  std::fprintf(out, "corrections.txt に記録しました: %s\n", recorded.c_str());
   return 0;
 }

@@ -183,41 +183,47 @@ work_day_list work_days(const work_log& log, const report_settings& settings) {
   for (const applied_correction& c : log.corrections)
     days[static_cast<size_t>(c.person)].at_time(c.movement_time).corrections.push_back(c.correction);
 
-  // Day by day, and by name within a day: people in name order go into the
-  // places their days count out, each day record moved once.
+  // Day by day, and by name within a day: for every day the people are
+  // visited in name order and each gives their next day when it is that one,
+  // so every record is moved once, in the order it ends up.
   const auto rank = name_ranks(log);
   std::vector<int32_t> by_rank(people);
   for (size_t p = 0; p < people; ++p) by_rank[static_cast<size_t>(rank[p])] = static_cast<int32_t>(p);
-  const auto kept = [&](const work_day& d) { return d.day >= settings.first_day && d.day <= settings.last_day; };
+  // Each person's days are in day order, so the reported ones are a run of
+  // them, found without reading the others.
+  std::vector<std::span<work_day>> kept(people);
   int64_t low = INT64_MAX, high = INT64_MIN;
   size_t count = 0;
-  for (person_days& p : days)
-    for (const work_day& d : p.days())
-      if (kept(d)) {
-        low = std::min(low, d.day);
-        high = std::max(high, d.day);
-        ++count;
-      }
+  const auto before = [](const work_day& d, int64_t day) { return d.day < day; };
+  const auto after = [](int64_t day, const work_day& d) { return day < d.day; };
+  for (size_t p = 0; p < people; ++p) {
+    std::vector<work_day>& own = days[p].days();
+    const auto from = std::lower_bound(own.begin(), own.end(), settings.first_day, before);
+    const auto to = std::upper_bound(from, own.end(), settings.last_day, after);
+    if (from == to) continue;
+    kept[p] = std::span<work_day>(from, to);
+    low = std::min(low, from->day);
+    high = std::max(high, (to - 1)->day);
+    count += kept[p].size();
+  }
   std::vector<work_day>& all = result.days;
   if (count == 0) return result;
-  if (static_cast<uint64_t>(high - low) > 8 * count + 4096) {
-    // Days far apart (a stamp from another century): sorting costs less room.
-    all.reserve(count);
+  all.reserve(count);
+  if (static_cast<uint64_t>(high - low + 1) * people > 16 * count + 4096) {
+    // Days far apart (a stamp from another century) or people with few days
+    // each: sorting costs less.
     for (const int32_t p : by_rank)
-      for (work_day& d : days[static_cast<size_t>(p)].days())
-        if (kept(d)) all.push_back(std::move(d));
+      for (work_day& d : kept[static_cast<size_t>(p)]) all.push_back(std::move(d));
     std::stable_sort(all.begin(), all.end(), [](const work_day& a, const work_day& b) { return a.day < b.day; });
     return result;
   }
-  std::vector<size_t> place(static_cast<size_t>(high - low) + 2, 0);
-  for (person_days& p : days)
-    for (const work_day& d : p.days())
-      if (kept(d)) ++place[static_cast<size_t>(d.day - low) + 1];
-  for (size_t i = 1; i < place.size(); ++i) place[i] += place[i - 1];
-  all.resize(count);
-  for (const int32_t p : by_rank)
-    for (work_day& d : days[static_cast<size_t>(p)].days())
-      if (kept(d)) all[place[static_cast<size_t>(d.day - low)]++] = std::move(d);
+  std::vector<size_t> next(people, 0);
+  for (int64_t day = low; day <= high; ++day)
+    for (const int32_t p : by_rank) {
+      const std::span<work_day> own = kept[static_cast<size_t>(p)];
+      size_t& at = next[static_cast<size_t>(p)];
+      if (at < own.size() && own[at].day == day) all.push_back(std::move(own[at++]));
+    }
   return result;
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "report/civil_time.h"
 #include "report/data_folder.h"
 #include "report/work_days.h"
+#include "tests/app/card_order.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
@@ -39,14 +39,7 @@ TEST_F(program_test, the_report_of_a_run_across_the_day_change_matches_the_model
   constexpr int64_t start = 1775019000;
   headless::set_wall_clock(start);
 
-  std::mt19937 random(20261212);
-  std::vector<int> order;
-  for (int i = 0; i < events; ++i) {
-    int who;
-    do who = static_cast<int>(random() % people.size());
-    while (!order.empty() && who == order.back());
-    order.push_back(who);
-  }
+  const std::vector<int> order = random_card_order(people.size(), events, 20261212);
   std::vector<bool> registered(people.size());
   for (int who : order) {
     if (registered[static_cast<size_t>(who)]) continue;

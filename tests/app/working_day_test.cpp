@@ -12,6 +12,7 @@
 #include <time.h>
 
 #include "app/main_window.h"
+#include "tests/app/card_order.h"
 #include "tests/headless/headless.h"
 #include "tests/app/program_fixture.h"
 
@@ -39,14 +40,7 @@ TEST_F(program_test, a_working_day_of_several_hundred_card_events_matches_the_mo
   constexpr int events = 400;
 
   // Who presents a card when: never the same card twice in a row.
-  std::mt19937 random(20261211);
-  std::vector<int> order;
-  for (int i = 0; i < events; ++i) {
-    int who;
-    do who = static_cast<int>(random() % people.size());
-    while (!order.empty() && who == order.back());
-    order.push_back(who);
-  }
+  const std::vector<int> order = random_card_order(people.size(), events, 20261211);
 
   // The model: each presentation flips its holder; a new card is first
   // registered under its holder's name.

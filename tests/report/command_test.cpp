@@ -108,6 +108,14 @@ TEST_F(report_folder_test, utf8_csv_has_a_byte_order_mark_and_the_same_cells) {
   EXPECT_EQ(csv_cells(result.out.substr(3)), april_days) << "nothing but the table on standard output";
 }
 
+TEST_F(report_folder_test, a_name_cannot_send_escape_sequences_to_the_terminal) {
+  write("in_out.txt", data_file({"2026/04/01 09:00:00 in__入室 \x1b]0;x\x07山田\x1b[2J"}));
+  const auto result = report({});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.find_first_of("\x1b\x07"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("?]0;x?山田?[2J"), std::string::npos) << result.out;
+}
+
 TEST_F(report_folder_test, help_version_and_bad_options) {
   const auto help = report({"--help"});
   EXPECT_EQ(help.status, 0);

@@ -95,6 +95,18 @@ const log_case cases[] = {
      {"2026/04/01 09:00:00 in__入室 山田", "", "2026/04/31 10:00:00 in__入室 佐藤",
       "2026/04/01 12:00:00 xxx_退室 山田", "2026/04/01 12:00:00 out_退室 ", "2026/04/01 18:00:00 out_退室 山田"},
      {}, {}, nullptr, {"2026/04/01,山田,09:00,18:00,1,9:00,9.00,,"}, {2, 3, 4, 5}},
+    {"every stamp is read whole, also one under the date of the line above; zero bytes are no date",
+     {std::string(10, '\0') + " 08:00:00 in__入室 山田", "2026/04/01 09:00:00 in__入室 山田",
+      "2026/04/01 24:00:00 out_退室 山田", "2026/04/01 12:60:00 out_退室 山田", "2026/04/01 1a:00:00 out_退室 山田",
+      "2026/04/01 18:00:00 out_退室 山田", "2026/04/02 09:00:00 in__入室 佐藤", "2026/04/02 17:30:00 out_退室 佐藤"},
+     {}, {}, nullptr,
+     {"2026/04/01,山田,09:00,18:00,1,9:00,9.00,,", "2026/04/02,佐藤,09:00,17:30,1,8:30,8.50,,"}, {1, 3, 4, 5}},
+    {"a day decades before the others still comes first, and names keep their order within a day",
+     {"1999/12/31 09:00:00 in__入室 山田", "1999/12/31 10:00:00 out_退室 山田", "2026/04/01 08:00:00 in__入室 山田",
+      "2026/04/01 09:00:00 in__入室 佐藤", "2026/04/01 17:00:00 out_退室 山田", "2026/04/01 18:00:00 out_退室 佐藤"},
+     {}, {}, nullptr,
+     {"1999/12/31,山田,09:00,10:00,1,1:00,1.00,,", "2026/04/01,佐藤,09:00,18:00,1,9:00,9.00,,",
+      "2026/04/01,山田,08:00,17:00,1,9:00,9.00,,"}, {}},
     {"an added out ends a forgotten stay",
      {"2026/04/01 09:00:00 in__入室 山田", "2026/04/02 09:00:00 out_退室 佐藤"}, {},
      {"2026/04/02 10:00:00\tadd\tout\t2026/04/01 18:00:00\t山田\t総務 田中\t退室の押し忘れ"}, nullptr,
@@ -160,6 +172,8 @@ TEST_F(report_folder_test, an_in_whose_day_is_not_over_is_still_in_not_forgotten
   ASSERT_EQ(days.size(), 1u);
   EXPECT_TRUE(days[0].still_in);
   EXPECT_TRUE(days[0].flags.empty());
+  const std::string csv = day_table_csv(input.log, days, true);
+  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), "2026/04/01,山田,09:00,,0,0:00,0.00,在室中,\r\n");
 
   settings.now += 3600;  // 05:00: the day is over
   days = work_days(input.log, settings).days;
