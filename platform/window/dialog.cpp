@@ -29,8 +29,25 @@ void set_first_focus(HWND dialog) {
   SetFocus(first ? first : dialog);
 }
 
-// After a dialog closes, the owner becomes active again; if the owner is
-// still disabled (under another dialog), the newest enabled window does.
+// Makes a top-level window active again, with the focus it had when it was
+// left (or, for a dialog that had none, its first control).
+void reactivate(HWND next) {
+  set_active_window(next);
+  window_record* w = find_window(next);
+  if (!w) return;
+  HWND saved = w->saved_focus;
+  if (store().focus && top_level_of(store().focus) == next) return;
+  if (saved && find_window(saved) && top_level_of(saved) == next && enabled_in_chain(saved)) {
+    SetFocus(saved);
+  } else if (w->kind == control_kind::dialog) {
+    set_first_focus(next);
+  } else {
+    store().focus = next;
+  }
+}
+
+// After a dialog closes, its owner is active again (EndDialog enabled it);
+// when the owner is gone, the newest enabled window is.
 void activate_next(HWND owner) {
   HWND next = nullptr;
   if (find_window(owner) && enabled_in_chain(owner) && visible_in_chain(owner)) {
@@ -44,15 +61,7 @@ void activate_next(HWND owner) {
       }
     }
   }
-  if (!next) return;
-  store().active = next;
-  if (!store().focus || top_level_of(store().focus) != next) {
-    window_record* w = find_window(next);
-    if (w && w->kind == control_kind::dialog)
-      set_first_focus(next);
-    else
-      store().focus = next;
-  }
+  if (next) reactivate(next);
 }
 
 }  // namespace
@@ -235,10 +244,14 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
   if (!d || d->kind != control_kind::dialog) return FALSE;
   d->dialog_ended = true;
   d->dialog_code = result;
-  if (d->owner_disabled_by_dialog) {
-    d->owner_disabled_by_dialog = false;
-    EnableWindow(d->owner, TRUE);
-  }
+  // As the system's: the owner is enabled whether or not this dialog disabled
+  // it (a dialog opened over another one re-enables what is under both), and
+  // becomes active if the dialog was.
+  d->owner_disabled_by_dialog = false;
+  HWND owner = d->owner;
+  bool was_active = store().active == dialog;
+  if (owner) EnableWindow(owner, TRUE);
   ShowWindow(dialog, SW_HIDE);
+  if (was_active && find_window(owner) && visible_in_chain(owner)) reactivate(owner);
   return TRUE;
 }

@@ -1,4 +1,5 @@
-// MessageBoxA: a modal dialog built in code, with Japanese button texts.
+// MessageBoxA: a modal dialog built in code, with Japanese button texts and
+// their keys (Y, N), centred on its owner.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,8 +17,8 @@ struct box_button {
 std::vector<box_button> buttons_for(UINT type) {
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
-    case 3: return {{IDYES, "はい"}, {IDNO, "いいえ"}, {IDCANCEL, "キャンセル"}};
-    case MB_YESNO: return {{IDYES, "はい"}, {IDNO, "いいえ"}};
+    case 3: return {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}, {IDCANCEL, "キャンセル"}};
+    case MB_YESNO: return {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}};
     default: return {{IDOK, "OK"}};
   }
 }
