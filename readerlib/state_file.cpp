@@ -4,6 +4,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -54,14 +58,40 @@ void set_error(std::string* error, const std::string& what) {
 
 }  // namespace
 
+#ifdef _WIN32
+// The Windows C library: files in binary mode, no O_CLOEXEC, _commit for
+// fsync, and a rename that refuses to replace (MoveFileExA does).
+#define O_CLOEXEC O_BINARY
+#define fsync _commit
+#endif
+
+namespace {
+
+int replace_file(const char* from, const char* to) {
+#ifdef _WIN32
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 0 : -1;
+#else
+  return ::rename(from, to);
+#endif
+}
+
+}  // namespace
+
 std::string emulated_reader_path() {
   std::string configured = from_environment("PORTELIA_EMULATED_READER");
   if (!configured.empty()) return configured;
+#ifdef _WIN32
+  char temporary_folder[MAX_PATH + 1];
+  DWORD length = GetTempPathA(sizeof temporary_folder, temporary_folder);
+  if (length == 0 || length > MAX_PATH) return "portelia-reader.state";
+  return std::string(temporary_folder, length) + "portelia-reader.state";
+#else
   std::string runtime = from_environment("XDG_RUNTIME_DIR");
   if (!runtime.empty()) return runtime + "/portelia-reader.state";
   std::string temporary = from_environment("TMPDIR");
   if (temporary.empty()) temporary = "/tmp";
   return temporary + "/portelia-reader-" + std::to_string(::getuid()) + ".state";
+#endif
 }
 
 bool emulated_reader_attached(const std::string& path) {
@@ -103,9 +133,12 @@ bool save_emulated_reader(const std::string& path, const emulated_reader& state,
     set_error(error, temporary);
     return false;
   }
+#ifdef _WIN32
+  _setmode(file.get(), O_BINARY);
+#endif
   bool written = write_all(file.get(), format_emulated_reader(state)) && ::fsync(file.get()) == 0;
   written = file.close() && written;
-  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!written || replace_file(temporary.c_str(), path.c_str()) != 0) {
     set_error(error, path);
     ::unlink(temporary.c_str());
     return false;

@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         sort_case{"ascii", {"suzuki", "abe", "tanaka"}, {"abe", "suzuki", "tanaka"}},
         // Shift-JIS bytes compare as unsigned: kana (0x83..) before kanji (0x8E..).
+        // (The system's list box agrees here; it differs for half-width kana,
+        // hiragana against katakana and hyphens, which names rarely hold.)
         sort_case{"kana_before_kanji", {"山田", "アベ", "佐藤"}, {"アベ", "佐藤", "山田"}},
         sort_case{"ascii_before_double_byte", {"山田", "Zed"}, {"Zed", "山田"}},
         sort_case{"prefix_first", {"abc", "ab", "a"}, {"a", "ab", "abc"}},
@@ -74,9 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         sort_case{"case_ignored", {"山田太郎", "Bob", "alice"}, {"alice", "Bob", "山田太郎"}},
         sort_case{"case_ignored_on_later_letters", {"abD", "abc", "ABE"}, {"abc", "abD", "ABE"}},
         // Letters fold to lower case, so "_" (between the cases) sorts before them.
-        sort_case{"underscore_before_letters", {"b", "_", "B"}, {"_", "b", "B"}},
-        // Texts that differ only in case keep their arrival order.
-        sort_case{"case_only_ties_keep_arrival_order", {"bob", "BOB", "Bob"}, {"bob", "BOB", "Bob"}},
+        sort_case{"underscore_before_letters", {"b", "_", "B"}, {"_", "B", "b"}},
+        // A text equal to listed ones but for case goes before them (as
+        // the system's list box does under Wine).
+        sort_case{"case_only_ties_newest_first", {"bob", "BOB", "Bob"}, {"Bob", "BOB", "bob"}},
+        sort_case{"case_only_ties_newest_first_again", {"BOB", "bob", "Bob"}, {"Bob", "bob", "BOB"}},
         // The second byte of a double-byte character is not a letter: ア
         // (0x83 0x41) and ヂ (0x83 0x61) stay apart.
         sort_case{"trail_bytes_keep_their_case", {"ヂ", "ア"}, {"ア", "ヂ"}}),
@@ -118,7 +122,7 @@ TEST_F(list_box_test, add_returns_the_index_where_the_item_went) {
   EXPECT_EQ(add("m"), 0);
   EXPECT_EQ(add("z"), 1);
   EXPECT_EQ(add("a"), 0);
-  EXPECT_EQ(add("m"), 2);  // after the equal one
+  EXPECT_EQ(add("m"), 1);  // before the equal one, as the system's list box
 }
 
 struct delete_case {
