@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program under Wine, as a person in front of it: one case a run.
-#   wine_test.sh CASE WINDOWS_BUILD PORTELIA_CARD SHARED_FOLDER
+#   wine_test.sh CASE WINDOWS_BUILD PORTELIA_CARD SHARED_FOLDER [LINUX_PROGRAM]
 # CASE: window | register | a_b_a | quit | no_reader_library | nested |
-# question_and_card.
+# question_and_card | differential (against LINUX_PROGRAM).
 # WINDOWS_BUILD holds app/PORTELIA.exe, readerlib/felica.dll and
 # tests/wine/inspector/inspect.exe (the x86_64 build); SHARED_FOLDER keeps
 # the Wine prefixes and the Japanese locale, made once and reused. Each run
@@ -210,6 +210,67 @@ case $case_name in
     wait_front "Default Class Name" 5
     quit
     grep -q "^$card_a [0-9]* Ito"$'\r'"\$" idm_list.txt || fail "idm_list.txt: $(cat -A idm_list.txt)"
+    ;;
+  differential)
+    # One scenario on the Windows build under Wine and on the Linux build
+    # (LINUX_PROGRAM, Qt on the same screen): the data files agree byte for
+    # byte once their time stamps are normalised.
+    linux_program=${5:-}
+    [ -x "$linux_program" ] || skip "the Linux program is not built"
+    scenario() {  # TYPE_NAME_COMMAND WAIT_DIALOG_COMMAND QUIT_COMMAND
+      for step in "$card_a Suzuki" "$card_b alice" "$card_a -"; do
+        set -- $step
+        card put "$1"
+        if [ "$2" != - ]; then
+          wait_dialog || fail "no dialog for $1"
+          type_name "$2"
+          sleep 1.5
+        else
+          sleep 3.5
+        fi
+        card remove
+        sleep 3.2
+      done
+      quit_program
+    }
+    normalised() {  # FOLDER: every file, time stamps replaced
+      (cd "$1" && for f in $(ls | sort); do
+        echo "== $f"
+        LC_ALL=C sed -E 's#^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}#TIME#; s#^([0-9A-F]{16}) [0-9]+ #\1 TIME #' "$f" | od -c
+      done)
+    }
+    # Windows, under Wine.
+    wait_front "Default Class Name" 20
+    wait_dialog() { wine "$inspect" wait "#32770" 10; }
+    type_name() { keys "$1{ENTER}"; }
+    quit_program() { quit; }
+    scenario
+    echo "Windows run done; the Linux run follows"
+    # Linux, on the same screen once Wine has gone.
+    wineserver -k 2>/dev/null; unset WINEPREFIX
+    mkdir "$work/linux"
+    cd "$work/linux"
+    QT_QPA_PLATFORM=xcb "$linux_program" >"$work/stdout" 2>"$work/stderr" &
+    program_pid=$!
+    find_window() { timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+    main=$(find_window 'PORTELIA$' 20) || fail "no Linux main window"
+    wait_dialog() {
+      local d; d=$(find_window '^Form$' 10) || return 1
+      xdotool mousemove --window "$d" 100 100
+    }
+    type_name() { xdotool type --delay 30 "$1"; xdotool key Return; }
+    quit_program() {
+      xdotool mousemove --window "$main" 20 10 click 1
+      sleep 0.3
+      xdotool key x
+      local q; q=$(find_window '確認' 5) || fail "no Linux quit question"
+      xdotool mousemove --window "$q" 20 20
+      xdotool key y
+      finish 0
+    }
+    scenario
+    diff <(normalised "$work/data") <(normalised "$work/linux") || fail "the data files differ"
+    normalised "$work/data" | head -n 40
     ;;
   *) fail "unknown case $case_name" ;;
 esac
