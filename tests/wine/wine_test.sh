@@ -83,6 +83,15 @@ keys() { wine "$inspect" keys "$1" || fail "keys $1"; }
 expect_line() {  # PATTERN WHAT: a line of the window listing matches
   grep -qE -- "$1" <<<"$listing" || { echo "$listing"; fail "$2"; }
 }
+wait_listing() {  # PATTERN SECONDS: until a line of the window listing matches
+  local end=$((SECONDS + $2))
+  while :; do
+    listing=$(windows)
+    grep -qE -- "$1" <<<"$listing" && return 0
+    [ $SECONDS -lt $end ] || { echo "$listing"; fail "waited $2 s for $1"; }
+    sleep 0.2
+  done
+}
 finish() {  # EXPECTED_STATUS
   local status
   for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.05; done
@@ -101,6 +110,14 @@ quit() {
   finish 0
 }
 crlf() { printf '%s\r\n' "$@"; }
+wait_state() {  # IDM STATE SECONDS: until the card's state file says so
+  local want; want=$(crlf "state $2")
+  for _ in $(seq $(($3 * 20))); do
+    [ "$(cat "${1}_inf.txt" 2>/dev/null)" = "$want" ] && return 0
+    sleep 0.05
+  done
+  fail "${1}_inf.txt: $(cat -A "${1}_inf.txt" 2>&1), expected state $2"
+}
 card_a=012E000AFF109B7C
 card_b=0101010101010101
 
@@ -147,12 +164,12 @@ case $case_name in
   a_b_a)
     crlf "$card_a 1775034000 Yamada" "$card_b 1775034000 alice" >idm_list.txt
     wait_front "Default Class Name" 20
-    for c in $card_a $card_b $card_a; do
-      card put "$c"
-      sleep 3.5
-      card remove
-      sleep 3.2
-    done
+    card put $card_a
+    wait_state $card_a 1 10
+    card put $card_b
+    wait_state $card_b 1 10
+    card put $card_a
+    wait_state $card_a 0 10
     listing=$(windows "Default Class Name")
     echo "$listing"
     expect_line 'item=alice$' "b is in"
@@ -170,14 +187,13 @@ case $case_name in
     wait_front "#32770" 10
     first=$(windows "#32770" | sed -n 's/^window z=0 handle=\([0-9a-f]*\) .*/\1/p')
     card put $card_b
-    sleep 3.5
-    listing=$(windows)
+    wait_listing "^window z=0 handle=[0-9a-f]+ owner=$first " 10
     echo "$listing"
     expect_line "^window z=0 handle=[0-9a-f]+ owner=$first class=#32770 enabled=1 active=1 .*text=Form\$" "the second dialog in front, owned by the first"
     expect_line 'control id=102 class=Edit enabled=1 visible=1 focus=1 ' "focus in the second dialog's field"
     keys "Sato{ENTER}"
-    sleep 1.5
-    listing=$(windows)
+    wait_state $card_b 1 10
+    wait_listing "^window z=0 handle=$first " 5
     echo "$listing"
     expect_line "^window z=0 handle=$first owner=[0-9a-f]+ class=#32770 enabled=1 active=1 " "the first dialog back in front"
     expect_line '^window z=1 .*class=Default Class Name enabled=0 ' "the main window disabled under it"
@@ -197,12 +213,11 @@ case $case_name in
     wait_front "#32770" 5
     question=$(windows "#32770" | sed -n 's/^window z=0 handle=\([0-9a-f]*\) .*/\1/p')
     card put $card_a
-    sleep 3.5
-    listing=$(windows)
+    wait_listing "^window z=0 handle=[0-9a-f]+ owner=$question " 10
     expect_line "^window z=0 handle=[0-9a-f]+ owner=$question class=#32770 .*text=Form\$" "the dialog over the question, owned by it"
     keys "Ito{ENTER}"
-    sleep 1.5
-    listing=$(windows)
+    wait_state $card_a 1 10
+    wait_listing "^window z=0 handle=$question " 5
     echo "$listing"
     expect_line "^window z=0 handle=$question .*active=1 .*text=確認\$" "the question back in front"
     expect_line '^window z=1 .*class=Default Class Name enabled=0 ' "the main window disabled under it"
@@ -218,18 +233,14 @@ case $case_name in
     linux_program=${5:-}
     [ -x "$linux_program" ] || skip "the Linux program is not built"
     scenario() {  # TYPE_NAME_COMMAND WAIT_DIALOG_COMMAND QUIT_COMMAND
-      for step in "$card_a Suzuki" "$card_b alice" "$card_a -"; do
+      for step in "$card_a Suzuki 1" "$card_b alice 1" "$card_a - 0"; do
         set -- $step
         card put "$1"
         if [ "$2" != - ]; then
           wait_dialog || fail "no dialog for $1"
           type_name "$2"
-          sleep 1.5
-        else
-          sleep 3.5
         fi
-        card remove
-        sleep 3.2
+        wait_state "$1" "$3" 10
       done
       quit_program
     }
