@@ -2,6 +2,7 @@
 // open, and a second dialog opened from a tick inside the first.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "resources/resource_ids.h"
@@ -378,6 +379,20 @@ TEST_F(dialog_test, a_dialog_destroyed_from_a_tick_gives_minus_one_and_frees_the
 TEST_F(dialog_test, a_modal_loop_nobody_answers_is_reported) {
   std::string name;
   EXPECT_THROW(ask(&name), headless::stuck);
+}
+
+TEST_F(dialog_test, a_message_box_is_centred_on_its_owner) {
+  RECT box_rect{};
+  RECT main_rect{};
+  GetWindowRect(main, &main_rect);
+  headless::on_modal_loop([&](HWND box) {
+    GetWindowRect(box, &box_rect);
+    headless::press_enter();
+  });
+  MessageBoxA(main, "終了してもよろしいですか", "確認", MB_YESNO | MB_ICONQUESTION);
+  // Centres equal to the pixel (odd differences round down).
+  EXPECT_LE(std::abs((box_rect.left + box_rect.right) - (main_rect.left + main_rect.right)), 1);
+  EXPECT_LE(std::abs((box_rect.top + box_rect.bottom) - (main_rect.top + main_rect.bottom)), 1);
 }
 
 TEST_F(dialog_test, dialog_sits_on_the_owner_client_area_in_dialog_units) {
