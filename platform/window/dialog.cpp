@@ -9,24 +9,31 @@
 namespace platform {
 namespace {
 
-// Focus on opening, when WM_INITDIALOG leaves the choice to the system: the
-// first text field, so that a person can type at once; else the first
-// control that can take it.
+// Focus on opening, when WM_INITDIALOG leaves the choice to the system, as
+// the system's dialog manager chooses: the first control that is a tab stop,
+// else the first control that can take the focus at all (in a template
+// without tab stops, whatever comes first: a button before a text field).
+// A text field that gets it this way has its text selected.
 void set_first_focus(HWND dialog) {
   window_record* d = find_window(dialog);
   if (!d) return;
-  HWND first = nullptr;
+  HWND tab_stop = nullptr;
+  HWND any = nullptr;
   std::vector<HWND> children = d->children;
   for (HWND c : children) {
     window_record* cr = find_window(c);
     if (!cr || !(cr->style & WS_VISIBLE) || (cr->style & WS_DISABLED)) continue;
-    if (cr->kind == control_kind::edit) {
-      first = c;
+    if (cr->kind == control_kind::static_text) continue;
+    if (!any) any = c;
+    if (cr->style & WS_TABSTOP) {
+      tab_stop = c;
       break;
     }
-    if (!first && cr->kind != control_kind::static_text) first = c;
   }
+  HWND first = tab_stop ? tab_stop : any;
   SetFocus(first ? first : dialog);
+  window_record* f = find_window(first);
+  if (f && f->kind == control_kind::edit) SendMessageA(first, EM_SETSEL, 0, -1);
 }
 
 // Makes a top-level window active again, with the focus it had when it was

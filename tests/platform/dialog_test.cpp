@@ -381,6 +381,19 @@ TEST_F(dialog_test, a_modal_loop_nobody_answers_is_reported) {
   EXPECT_THROW(ask(&name), headless::stuck);
 }
 
+// MYDIALOG has no tab stops: left to the system, the focus goes to its first
+// control, the send button, and what a person types at once is lost.
+TEST_F(dialog_test, left_to_the_system_the_focus_goes_to_the_first_control) {
+  std::string name;
+  headless::on_modal_loop([&](HWND dialog) {
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_SEND_BUTTON));
+    headless::type_at_focus("Suzuki");
+    headless::press_enter();
+  });
+  EXPECT_EQ(ask(&name), IDC_SEND_BUTTON);
+  EXPECT_EQ(name, "ここに入力");
+}
+
 TEST_F(dialog_test, a_message_box_is_centred_on_its_owner) {
   RECT box_rect{};
   RECT main_rect{};
