@@ -2,7 +2,7 @@
 # The Windows program under Wine, as a person in front of it: one case a run.
 #   wine_test.sh CASE WINDOWS_BUILD PORTELIA_CARD SHARED_FOLDER [LINUX_PROGRAM]
 # CASE: window | register | a_b_a | quit | no_reader_library | nested |
-# question_and_card | differential (against LINUX_PROGRAM).
+# question_and_card | registered_under_dialog | differential (against LINUX_PROGRAM).
 # WINDOWS_BUILD holds app/PORTELIA.exe, readerlib/felica.dll and
 # tests/wine/inspector/inspect.exe (the x86_64 build); SHARED_FOLDER keeps
 # the Wine prefixes and the Japanese locale, made once and reused. Each run
@@ -203,6 +203,24 @@ case $case_name in
     expect_line 'enabled=1 active=1 ' "the main window enabled in front"
     quit
     [ "$(tr -d '\r' <idm_list.txt | cut -d' ' -f1,3 | tr '\n' ' ')" = "$card_b Sato $card_a Yamada " ] ||
+      fail "idm_list.txt: $(cat -A idm_list.txt)"
+    ;;
+  registered_under_dialog)
+    # A registered card while a dialog is open is handled in full under it;
+    # the dialog stays in front with the keyboard.
+    crlf "$card_b 1775034000 alice" >idm_list.txt
+    wait_front "Default Class Name" 20
+    card put $card_a
+    wait_front "#32770" 10
+    card put $card_b
+    wait_state $card_b 1 10
+    wait_listing 'item=alice$' 5
+    expect_line '^window z=0 .*class=#32770 enabled=1 active=1 .*text=Form$' "the dialog still in front"
+    expect_line 'control id=102 class=Edit enabled=1 visible=1 focus=1 ' "the field keeps the focus"
+    keys "Suzuki{ENTER}"
+    wait_state $card_a 1 10
+    quit
+    [ "$(tr -d '\r' <idm_list.txt | cut -d' ' -f1,3 | tr '\n' ' ')" = "$card_b alice $card_a Suzuki " ] ||
       fail "idm_list.txt: $(cat -A idm_list.txt)"
     ;;
   question_and_card)
