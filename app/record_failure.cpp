@@ -4,5 +4,8 @@
 #include "platform/win32/win32.h"
 
 void report_record_failure(void* main_window, const char* message) {
-  MessageBoxA(static_cast<HWND>(main_window), message, "記録エラー", MB_OK | MB_ICONWARNING);
+  // Owned by the dialog or question that is up, if any, so that closing the
+  // report shows that one again.
+  MessageBoxA(GetLastActivePopup(static_cast<HWND>(main_window)), message, "記録エラー",
+              MB_OK | MB_ICONWARNING);
 }

@@ -26,7 +26,12 @@ INT_PTR CALLBACK registration_dialog_proc(HWND dialog, UINT message, WPARAM wpar
       SetWindowTextA(GetDlgItem(dialog, IDC_INSTRUCTIONS),
                      "名前を入力して、送信ボタンをクリックしてください");
       SetWindowTextA(GetDlgItem(dialog, IDC_NAME_FIELD), "ここに入力");
-      return TRUE;
+      // No control of the template is a tab stop, so the system would give
+      // the focus to the send button and a name typed at once would be lost:
+      // the field takes it here, its text selected so that typing replaces it.
+      SetFocus(GetDlgItem(dialog, IDC_NAME_FIELD));
+      SendMessageA(GetDlgItem(dialog, IDC_NAME_FIELD), EM_SETSEL, 0, -1);
+      return FALSE;
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
         case IDOK:
@@ -50,8 +55,11 @@ INT_PTR CALLBACK registration_dialog_proc(HWND dialog, UINT message, WPARAM wpar
 
 void ask_holder_name(void* owner, char* name) {
   name[0] = '\0';
-  HWND owner_window = static_cast<HWND>(owner);
-  HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner_window, GWLP_HINSTANCE));
-  DialogBoxParamA(instance, "MYDIALOG", owner_window, registration_dialog_proc,
+  HWND main = static_cast<HWND>(owner);
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(main, GWLP_HINSTANCE));
+  // Opened from a tick inside another dialog or message box, the dialog is
+  // owned by that one: closing it then enables and shows the one under it
+  // instead of the main window.
+  DialogBoxParamA(instance, "MYDIALOG", GetLastActivePopup(main), registration_dialog_proc,
                   reinterpret_cast<LPARAM>(name));
 }

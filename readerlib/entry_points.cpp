@@ -7,7 +7,12 @@
 #include "reader/reader_library.h"
 #include "readerlib/backend_choice.h"
 
+#ifdef _WIN32
+// Windows: the exports are named in felica.def.
+#define READER_LIBRARY_EXPORT extern "C"
+#else
 #define READER_LIBRARY_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 

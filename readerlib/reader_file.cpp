@@ -1,7 +1,12 @@
 // The emulated reader's file.
 #include "readerlib/reader_file.h"
 
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +22,14 @@ std::string from_environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
+long process_number() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return ::getpid();
+#endif
+}
+
 void set_error(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + std::strerror(errno);
 }
@@ -26,11 +39,18 @@ void set_error(std::string* error, const std::string& what) {
 std::string emulated_reader_path() {
   std::string configured = from_environment("PORTELIA_EMULATED_READER");
   if (!configured.empty()) return configured;
+#ifdef _WIN32
+  char temporary_folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathA(sizeof temporary_folder, temporary_folder);
+  if (length == 0 || length > MAX_PATH) return "portelia-reader.state";
+  return std::string(temporary_folder, length) + "portelia-reader.state";
+#else
   std::string runtime = from_environment("XDG_RUNTIME_DIR");
   if (!runtime.empty()) return runtime + "/portelia-reader.state";
   std::string temporary = from_environment("TMPDIR");
   if (temporary.empty()) temporary = "/tmp";
   return temporary + "/portelia-reader-" + std::to_string(::getuid()) + ".state";
+#endif
 }
 
 bool emulated_reader_attached(const std::string& path) {
@@ -62,7 +82,7 @@ std::optional<emulated_reader> load_emulated_reader(const std::string& path, std
 bool save_emulated_reader(const std::string& path, const emulated_reader& state, std::string* error) {
   // portelia-card and the program may both write the file: each process
   // stages under a name of its own.
-  const std::string staged = path + "." + std::to_string(::getpid()) + ".tmp";
+  const std::string staged = path + "." + std::to_string(process_number()) + ".tmp";
   const std::string text = format_emulated_reader(state);
   if (!replace_file(data_files(), path.c_str(), staged.c_str(), text.data(), text.size())) {
     set_error(error, path);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "platform/qt/qt_window_tag.h"
@@ -39,6 +40,12 @@ int key = static_cast<QKeyEvent*>(event)->key();
 WPARAM virtual_key = 0;
 if (key == Qt::Key_Return || key == Qt::Key_Enter) virtual_key = VK_RETURN;
 if (key == Qt::Key_Escape) virtual_key = VK_ESCAPE;
+// A letter or digit outside a text field: the mnemonic of a dialog's button
+// (はい(&Y)), which the model answers.
+bool plain = !(static_cast<QKeyEvent*>(event)->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+if (plain && !qobject_cast<QLineEdit*>(widget) &&
+    ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
+  virtual_key = static_cast<WPARAM>(key);
 if (!virtual_key) return false;
 HWND target = handle_of(widget);
 input_key(target && target != top ? target : top, virtual_key);

@@ -224,6 +224,9 @@ void qt_view::create_control(HWND window) {
       if ((info.style & static_type_mask) == SS_RIGHT) h = Qt::AlignRight;
       label->setAlignment(h | Qt::AlignTop);
     }
+    // The system paints a static control on the dialog face, on a white
+    // window too.
+    label->setAutoFillBackground(true);
     w = label;
   } else if (info.is_button) {
     auto* button = new QPushButton(parent);

@@ -158,6 +158,7 @@ typedef struct tagPAINTSTRUCT {
 
 #define LBS_NOTIFY 0x0001L
 #define LBS_SORT 0x0002L
+#define LBS_NOINTEGRALHEIGHT 0x0100L
 #define LB_ADDSTRING 0x0180
 #define LB_INSERTSTRING 0x0181
 #define LB_DELETESTRING 0x0182
@@ -338,6 +339,9 @@ HWND WINAPI GetDlgItem(HWND dialog, int id);
 int WINAPI GetDlgCtrlID(HWND hwnd);
 HWND WINAPI SetFocus(HWND hwnd);
 HWND WINAPI GetFocus();
+// The pop-up owned (directly or through other pop-ups) by a top-level window
+// that was active last, if it still exists; else the window itself.
+HWND WINAPI GetLastActivePopup(HWND hwnd);
 // The client rectangle, origin 0, 0.
 BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect);
 // The outer rectangle in screen coordinates.

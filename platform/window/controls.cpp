@@ -62,10 +62,14 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
       SetFocus(hwnd);
       if ((w = find_window(hwnd))) w->text_selected = false;
       return 0;
-    case EM_SETSEL:
-      // (0, -1) selects everything; anything else leaves the caret at the end.
-      w->text_selected = wparam == 0 && lparam == -1 && !w->text.empty();
+    case EM_SETSEL: {
+      // From 0 to -1 (or past the end) selects everything; anything else
+      // leaves the caret at the end.
+      auto end = static_cast<intptr_t>(lparam);
+      w->text_selected = wparam == 0 && (end == -1 || end >= static_cast<intptr_t>(w->text.size())) &&
+                         !w->text.empty();
       return 0;
+    }
     case EM_GETSEL:
       return w->text_selected ? MAKELONG(0, w->text.size()) : MAKELONG(w->text.size(), w->text.size());
     case WM_CHAR: {

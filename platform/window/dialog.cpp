@@ -9,28 +9,52 @@
 namespace platform {
 namespace {
 
-// Focus on opening, when WM_INITDIALOG leaves the choice to the system: the
-// first text field, so that a person can type at once; else the first
-// control that can take it.
+// Focus on opening, when WM_INITDIALOG leaves the choice to the system, as
+// the system's dialog manager chooses: the first control that is a tab stop,
+// else the first control that can take the focus at all (in a template
+// without tab stops, whatever comes first: a button before a text field).
+// A text field that gets it this way has its text selected.
 void set_first_focus(HWND dialog) {
   window_record* d = find_window(dialog);
   if (!d) return;
-  HWND first = nullptr;
+  HWND tab_stop = nullptr;
+  HWND any = nullptr;
   std::vector<HWND> children = d->children;
   for (HWND c : children) {
     window_record* cr = find_window(c);
     if (!cr || !(cr->style & WS_VISIBLE) || (cr->style & WS_DISABLED)) continue;
-    if (cr->kind == control_kind::edit) {
-      first = c;
+    if (cr->kind == control_kind::static_text) continue;
+    if (!any) any = c;
+    if (cr->style & WS_TABSTOP) {
+      tab_stop = c;
       break;
     }
-    if (!first && cr->kind != control_kind::static_text) first = c;
   }
+  HWND first = tab_stop ? tab_stop : any;
   SetFocus(first ? first : dialog);
+  window_record* f = find_window(first);
+  if (f && f->kind == control_kind::edit) SendMessageA(first, EM_SETSEL, 0, -1);
 }
 
-// After a dialog closes, the owner becomes active again; if the owner is
-// still disabled (under another dialog), the newest enabled window does.
+// Makes a top-level window active again, with the focus it had when it was
+// left (or, for a dialog that had none, its first control).
+void reactivate(HWND next) {
+  set_active_window(next);
+  window_record* w = find_window(next);
+  if (!w) return;
+  HWND saved = w->saved_focus;
+  if (store().focus && top_level_of(store().focus) == next) return;
+  if (saved && find_window(saved) && top_level_of(saved) == next && enabled_in_chain(saved)) {
+    SetFocus(saved);
+  } else if (w->kind == control_kind::dialog) {
+    set_first_focus(next);
+  } else {
+    store().focus = next;
+  }
+}
+
+// After a dialog closes, its owner is active again (EndDialog enabled it);
+// when the owner is gone, the newest enabled window is.
 void activate_next(HWND owner) {
   HWND next = nullptr;
   if (find_window(owner) && enabled_in_chain(owner) && visible_in_chain(owner)) {
@@ -44,15 +68,7 @@ void activate_next(HWND owner) {
       }
     }
   }
-  if (!next) return;
-  store().active = next;
-  if (!store().focus || top_level_of(store().focus) != next) {
-    window_record* w = find_window(next);
-    if (w && w->kind == control_kind::dialog)
-      set_first_focus(next);
-    else
-      store().focus = next;
-  }
+  if (next) reactivate(next);
 }
 
 }  // namespace
@@ -235,10 +251,14 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
   if (!d || d->kind != control_kind::dialog) return FALSE;
   d->dialog_ended = true;
   d->dialog_code = result;
-  if (d->owner_disabled_by_dialog) {
-    d->owner_disabled_by_dialog = false;
-    EnableWindow(d->owner, TRUE);
-  }
+  // As the system's: the owner is enabled whether or not this dialog disabled
+  // it (a dialog opened over another one re-enables what is under both), and
+  // becomes active if the dialog was.
+  d->owner_disabled_by_dialog = false;
+  HWND owner = d->owner;
+  bool was_active = store().active == dialog;
+  if (owner) EnableWindow(owner, TRUE);
   ShowWindow(dialog, SW_HIDE);
+  if (was_active && find_window(owner) && visible_in_chain(owner)) reactivate(owner);
   return TRUE;
 }

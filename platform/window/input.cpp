@@ -58,6 +58,11 @@ bool input_type_text(HWND edit, std::string_view text) {
   return true;
 }
 
+bool input_type_at_focus(std::string_view text) {
+  for (char c : text) queue(nullptr, WM_CHAR, static_cast<unsigned char>(c), 1);
+  return true;
+}
+
 bool input_replace_text(HWND edit, std::string_view text) {
   if (!input_click(edit)) return false;
   queue(edit, EM_SETSEL, 0, -1);

@@ -19,6 +19,9 @@ bool input_double_click(HWND hwnd);
 bool input_click_list_item(HWND list, int index);
 // Click into a text field and type Shift-JIS text at its end.
 bool input_type_text(HWND edit, std::string_view text);
+// Type Shift-JIS text wherever the keyboard focus is when it is delivered,
+// without clicking first.
+bool input_type_at_focus(std::string_view text);
 // Select everything in a text field and type over it (empty: delete it).
 bool input_replace_text(HWND edit, std::string_view text);
 // A key (VK_RETURN, VK_ESCAPE, ...) to a window; null: the window with the

@@ -1,8 +1,34 @@
 #include "platform/window/list_box_order.h"
 
-namespace platform {
+#include "platform/window/sjis.h"
 
-// The Shift-JIS bytes compared as unsigned values.
-bool list_box_sorts_before(std::string_view a, std::string_view b) { return a < b; }
+namespace platform {
+namespace {
+
+// Negative, zero or positive as `a` sorts before, with or after `b`: single-
+// byte letters without regard to case (the bytes of a double-byte character
+// taken as they are), then the Shift-JIS bytes as unsigned values.
+int compare_items(std::string_view a, std::string_view b) {
+  auto folded = [](unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+  };
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    auto ca = static_cast<unsigned char>(a[i]);
+    auto cb = static_cast<unsigned char>(b[i]);
+    if (sjis_lead_byte(ca) && ca == cb && i + 1 < a.size() && i + 1 < b.size()) {
+      ++i;
+      if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]);
+      continue;
+    }
+    if (folded(ca) != folded(cb)) return folded(ca) - folded(cb);
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+}  // namespace
+
+// As the system's list box (checked under Wine): "alice, Bob, 山田太郎";
+// a new item equal to existing ones but for case goes before them.
+bool list_box_sorts_before(std::string_view a, std::string_view b) { return compare_items(a, b) <= 0; }
 
 }  // namespace platform

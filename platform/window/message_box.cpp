@@ -1,4 +1,5 @@
-// MessageBoxA: a modal dialog built in code, with Japanese button texts.
+// MessageBoxA: a modal dialog built in code, with Japanese button texts and
+// their keys (Y, N), centred on its owner.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,8 +17,8 @@ struct box_button {
 std::vector<box_button> buttons_for(UINT type) {
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
-    case 3: return {{IDYES, "はい"}, {IDNO, "いいえ"}, {IDCANCEL, "キャンセル"}};
-    case MB_YESNO: return {{IDYES, "はい"}, {IDNO, "いいえ"}};
+    case 3: return {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}, {IDCANCEL, "キャンセル"}};
+    case MB_YESNO: return {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}};
     default: return {{IDOK, "OK"}};
   }
 }
@@ -109,16 +110,23 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   int width = std::max(content_width, buttons_width) + 2 * margin;
   int height = margin + std::max(text_height, icon_size) + margin + button_height + margin;
 
-  int x = (v.screen_width() - width) / 2;
-  int y = (v.screen_height() - height) / 2;
+  // The box with its frame and caption is centred on the owner (or the
+  // screen); x, y is where its client area then starts.
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  RECT frame = outer_rect_for_client(style, false, RECT{0, 0, width, height});
+  int outer_width = frame.right - frame.left;
+  int outer_height = frame.bottom - frame.top;
+  int x = (v.screen_width() - outer_width) / 2;
+  int y = (v.screen_height() - outer_height) / 2;
   if (owner) {
     RECT o;
     GetWindowRect(top_level_of(owner), &o);
-    x = o.left + ((o.right - o.left) - width) / 2;
-    y = o.top + ((o.bottom - o.top) - height) / 2;
+    x = o.left + ((o.right - o.left) - outer_width) / 2;
+    y = o.top + ((o.bottom - o.top) - outer_height) / 2;
   }
-  HWND box = create_dialog_window(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                  WS_EX_DLGMODALFRAME, title, RECT{x, y, x + width, y + height},
+  x -= frame.left;
+  y -= frame.top;
+  HWND box = create_dialog_window(style, WS_EX_DLGMODALFRAME, title, RECT{x, y, x + width, y + height},
                                   owner, nullptr, message_box_proc);
   if (!box) return 0;
   SetWindowLongPtrA(box, DWLP_USER, static_cast<LONG_PTR>(type));

@@ -36,12 +36,43 @@ window_record* dialog_of(HWND hwnd) {
   return top && top->kind == control_kind::dialog ? top : nullptr;
 }
 
+// The button of a dialog whose text marks `key` (a letter or digit) as its
+// mnemonic ("&Y"), compared without case; null when none does.
+window_record* mnemonic_button(const window_record& dialog, WPARAM key) {
+  auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+  for (HWND c : dialog.children) {
+    window_record* b = find_window(c);
+    if (!b || b->kind != control_kind::button || !enabled_in_chain(c) || !visible_in_chain(c)) continue;
+    size_t at = b->text.find('&');
+    while (at != std::string::npos && at + 1 < b->text.size() && b->text[at + 1] == '&')
+      at = b->text.find('&', at + 2);
+    if (at != std::string::npos && at + 1 < b->text.size() &&
+        upper(static_cast<unsigned char>(b->text[at + 1])) == upper(static_cast<unsigned char>(key)))
+      return b;
+  }
+  return nullptr;
+}
+
+bool is_mnemonic_key(WPARAM key) { return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'); }
+
 // Enter and Escape in a dialog become the command of its default button and
-// IDCANCEL, as the dialog manager does.
+// IDCANCEL, and a letter its button's command where the focus is not in a
+// text field, as the dialog manager does.
 void translate_dialog_key(MSG& m) {
-  if (m.message != WM_KEYDOWN || (m.wParam != VK_RETURN && m.wParam != VK_ESCAPE)) return;
+  if (m.message != WM_KEYDOWN) return;
   window_record* dialog = dialog_of(m.hwnd);
   if (!dialog) return;
+  if (is_mnemonic_key(m.wParam)) {
+    window_record* focus = find_window(store().focus);
+    if (focus && focus->kind == control_kind::edit) return;
+    if (window_record* b = mnemonic_button(*dialog, m.wParam)) {
+      HWND dialog_handle = dialog->handle;
+      m = make_msg(dialog_handle, WM_COMMAND, MAKEWPARAM(b->id, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(b->handle));
+    }
+    return;
+  }
+  if (m.wParam != VK_RETURN && m.wParam != VK_ESCAPE) return;
   int id = IDCANCEL;
   if (m.wParam == VK_RETURN) {
     id = dialog->default_id;

@@ -135,6 +135,12 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
   if (width < 0) width = 0;
   if (height < 0) height = 0;
   w->rect = RECT{x, y, x + width, y + height};
+  if (w->kind == control_kind::list_box && !(style & LBS_NOINTEGRALHEIGHT)) {
+    // A list box shows whole rows only: it is made shorter to fit them.
+    int row = current_view().system_font().height;
+    LONG client = client_rect_of(*w).bottom;
+    if (row > 0 && client >= row) w->rect.bottom -= client % row;
+  }
 
   s.windows.emplace(reinterpret_cast<uintptr_t>(hwnd), std::move(w));
   if (parent_record && child) parent_record->children.push_back(hwnd);
@@ -222,7 +228,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
   }
   if (show && !w->parent && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
       command != SW_SHOWMINNOACTIVE) {
-    store().active = hwnd;
+    set_active_window(hwnd);
     HWND focus = store().focus;
     if (!focus || top_level_of(focus) != hwnd) store().focus = hwnd;
   }

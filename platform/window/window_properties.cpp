@@ -122,6 +122,13 @@ HWND WINAPI SetFocus(HWND hwnd) {
 
 HWND WINAPI GetFocus() { return store().focus; }
 
+HWND WINAPI GetLastActivePopup(HWND hwnd) {
+  window_record* w = find_window(hwnd);
+  if (!w || w->parent || w->owner) return hwnd;
+  HWND popup = w->last_active_popup;
+  return popup && find_window(popup) ? popup : hwnd;
+}
+
 BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
   window_record* w = find_window(hwnd);
   if (!w || !rect) return FALSE;

@@ -81,6 +81,26 @@ HWND top_level_of(HWND hwnd) {
   return w ? w->handle : nullptr;
 }
 
+HWND root_owner_of(HWND hwnd) {
+  window_record* w = find_window(top_level_of(hwnd));
+  while (w && w->owner) {
+    window_record* o = find_window(w->owner);
+    if (!o) break;
+    w = o;
+  }
+  return w ? w->handle : nullptr;
+}
+
+void set_active_window(HWND hwnd) {
+  window_store& s = store();
+  if (s.active == hwnd) return;
+  if (window_record* previous = find_window(s.active)) {
+    if (s.focus && top_level_of(s.focus) == previous->handle) previous->saved_focus = s.focus;
+  }
+  s.active = hwnd;
+  if (window_record* root = find_window(root_owner_of(hwnd))) root->last_active_popup = hwnd;
+}
+
 bool enabled_in_chain(HWND hwnd) {
   for (window_record* w = find_window(hwnd); w; w = find_window(w->parent)) {
     if (w->style & WS_DISABLED) return false;

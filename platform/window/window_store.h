@@ -57,6 +57,10 @@ struct window_record {
   LONG_PTR user_data = 0;
   HICON icon = nullptr;  // the class icon
   bool destroying = false;
+  // Activation: the focus the window had when it was last deactivated, and
+  // (on a window that owns no one) the newest of its pop-ups to be active.
+  HWND saved_focus = nullptr;
+  HWND last_active_popup = nullptr;
 
   // Painting.
   bool needs_paint = false;
@@ -154,6 +158,12 @@ window_record* find_window(HWND hwnd);
 const window_class_record* find_class(LPCSTR name);
 // The top-level window that the window belongs to (itself if top-level).
 HWND top_level_of(HWND hwnd);
+// The first owner of a top-level window that has no owner itself.
+HWND root_owner_of(HWND hwnd);
+// Makes a top-level window the active one: the previous one keeps its focus
+// for later, and the window becomes its root owner's last active pop-up.
+// Sets no focus.
+void set_active_window(HWND hwnd);
 // Whether the window and all its ancestors are enabled / visible.
 bool enabled_in_chain(HWND hwnd);
 bool visible_in_chain(HWND hwnd);

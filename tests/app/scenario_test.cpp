@@ -7,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "app/main_window.h"
 #include "tests/headless/headless.h"
+#include "platform/window/window_query.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
@@ -150,6 +151,8 @@ const submit_case& submit_case_at(int i) {
       {"enter submits", [](HWND d) { headless::replace_text(GetDlgItem(d, IDC_NAME_FIELD), "鈴木"); headless::press_enter(); },
        true, "鈴木"},
       {"untouched field", [](HWND d) { headless::click(GetDlgItem(d, IDC_SEND_BUTTON)); }, true, "ここに入力"},
+      // The field has the focus and its text is selected when the dialog opens.
+      {"typed at once", [](HWND) { headless::type_at_focus("鈴木"); headless::press_enter(); }, true, "鈴木"},
       {"one byte is no name", [](HWND d) { headless::replace_text(GetDlgItem(d, IDC_NAME_FIELD), "A"); headless::click(GetDlgItem(d, IDC_SEND_BUTTON)); },
        false, ""},
       {"two bytes are a name", [](HWND d) { headless::replace_text(GetDlgItem(d, IDC_NAME_FIELD), "AB"); headless::click(GetDlgItem(d, IDC_SEND_BUTTON)); },
@@ -176,7 +179,7 @@ TEST_P(submitting, registers_only_names_of_two_bytes_or_more) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(dialog, submitting, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(dialog, submitting, ::testing::Range(0, 7));
 
 TEST_F(scenario, a_registered_card_is_handled_in_full_while_a_dialog_is_open) {
   write_file("idm_list.txt", roster_line(card_b, start - 100, "佐藤"));
@@ -211,6 +214,10 @@ TEST_F(scenario, a_second_unknown_card_opens_a_second_dialog_and_each_name_goes_
     answer_next_dialog_with([&, outer](HWND inner) {
       headless::replace_text(GetDlgItem(inner, IDC_NAME_FIELD), "佐藤");
       at(8.0, [&, outer] {
+        // The second dialog was owned by the first: its end brought the
+        // first back in front, the main window still disabled under it.
+        EXPECT_EQ(platform::active_window(), outer);
+        EXPECT_FALSE(headless::is_enabled(main_window_handle()));
         headless::replace_text(GetDlgItem(outer, IDC_NAME_FIELD), "山田");
         headless::click(GetDlgItem(outer, IDC_SEND_BUTTON));
       });
@@ -240,6 +247,29 @@ TEST_F(scenario, a_card_is_handled_while_the_quit_question_is_open) {
   quit_at(6.0);
   EXPECT_EQ(run_program(), 0);
   EXPECT_EQ(file(card_b + "_inf.txt"), "state 1\r\n");
+}
+
+TEST_F(scenario, a_registration_under_the_quit_question_returns_to_the_question) {
+  at(2.0, [&] { headless::close_box(main_window_handle()); });  // the question stays open
+  at(3.0, [&] { put_card(card_a); });
+  HWND question = nullptr;
+  answer_next_dialog_with([&](HWND dialog) {
+    platform::window_info info;
+    ASSERT_TRUE(platform::query_window(dialog, &info));
+    question = info.owner;
+    EXPECT_EQ(headless::text_of(question), "確認");
+    headless::type_at_focus("山田");
+    headless::press_enter();
+  });
+  at(6.0, [&] {
+    EXPECT_EQ(platform::active_window(), question);
+    EXPECT_FALSE(headless::is_enabled(main_window_handle()));
+    EXPECT_EQ(listed_names(), std::vector<std::string>{"山田"});
+    headless::press_key('N');
+  });
+  quit_at(7.0);
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(file("idm_list.txt"), roster_line(card_a, tick_second(1), "山田"));
 }
 
 TEST_F(scenario, a_restart_lists_who_is_in_sorted_and_equal_names_twice) {

@@ -1,6 +1,7 @@
 // The whole program on Qt's offscreen screen: after each card event the
 // event line on the main window shows in the colour of the card's roster
-// position (cyan, blue, magenta, light blue, round again).
+// position (cyan, blue, magenta, light blue, round again), and the head-count
+// label sits on the dialog face.
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -88,6 +89,8 @@ TEST(offscreen_window, each_event_line_has_the_colour_of_its_roster_index) {
   // poll timer along by posting its tick, and looks at the window after
   // each event until the line shows (or 3 seconds pass).
   std::vector<std::vector<int>> seen(std::size(cards));
+  QColor face_under_label;
+  QColor face;
   size_t step = 0;
   bool card_down = false;
   auto since = std::chrono::steady_clock::now();
@@ -111,8 +114,13 @@ TEST(offscreen_window, each_event_line_has_the_colour_of_its_roster_index) {
     int client_top = shown.height() - view.client_image(main_window).height();
     seen[step] = colour_counts(shown, client_top, view.system_font().height);
     if (seen[step][step] > 0 || std::chrono::steady_clock::now() - since > std::chrono::seconds(3)) {
-      if (step + 1 == std::size(cards))
+      if (step + 1 == std::size(cards)) {
         shown.save(QString::fromUtf8(PORTELIA_GUI_OUTPUT "/offscreen-main-window.png"));
+        // The head-count label (0, 30, 200 x 45) sits on the dialog face,
+        // below its text and left of the list.
+        face_under_label = shown.pixelColor(4, client_top + 52);
+        face = view.widget_of(main_window)->palette().color(QPalette::Window);
+      }
       ++step;
       card_down = false;
     }
@@ -132,6 +140,8 @@ TEST(offscreen_window, each_event_line_has_the_colour_of_its_roster_index) {
         EXPECT_EQ(seen[i][c], 0) << "card at index " << i << " shows the colour of index " << c;
     }
   }
+  EXPECT_NE(face, QColor(Qt::white));
+  EXPECT_EQ(face_under_label, face);
   platform::set_view(nullptr);
   fs::current_path(previous);
   fs::remove_all(folder);

@@ -228,6 +228,8 @@ bool type_text(HWND edit, std::string_view text) { return acted(platform::input_
 bool replace_text(HWND edit, std::string_view text) {
   return acted(platform::input_replace_text(edit, text));
 }
+bool type_at_focus(std::string_view text) { return acted(platform::input_type_at_focus(text)); }
+bool press_key(char key) { return acted(platform::input_key(nullptr, static_cast<unsigned char>(key))); }
 bool press_enter() { return acted(platform::input_key(nullptr, VK_RETURN)); }
 bool press_escape() { return acted(platform::input_key(nullptr, VK_ESCAPE)); }
 bool close_box(HWND top_level) { return acted(platform::input_close_box(top_level)); }
@@ -235,11 +237,25 @@ bool choose_menu_item(HWND top_level, WORD id) {
   return acted(platform::input_choose_menu_item(top_level, id));
 }
 
+namespace {
+
+// A button's text as compared by press_button: "はい(&Y)" as "はい", "&OK" as "OK".
+std::string without_mnemonic(std::string text) {
+  size_t at = text.find("(&");
+  if (at != std::string::npos && at + 4 == text.size() && text.back() == ')') return text.substr(0, at);
+  text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+  return text;
+}
+
+}  // namespace
+
 bool press_button(std::string_view text) {
   HWND dialog = top_dialog();
   for (HWND c : platform::child_windows(dialog)) {
     platform::window_info info;
-    if (platform::query_window(c, &info) && info.is_button && info.text == text) return click(c);
+    if (platform::query_window(c, &info) && info.is_button &&
+        (info.text == text || without_mnemonic(info.text) == text))
+      return click(c);
   }
   return false;
 }

@@ -74,16 +74,22 @@ bool double_click(HWND hwnd);
 bool click_list_item(HWND list, int index);
 // Clicks into a text field and types at the end of what is there.
 bool type_text(HWND edit, std::string_view text);
+// Types where the keyboard focus is, as a person who starts typing at once.
+bool type_at_focus(std::string_view text);
 // Selects all of a text field and types over it (empty: deletes it).
 bool replace_text(HWND edit, std::string_view text);
 // Keys go to the window with the focus (in a dialog: Enter gives the default
 // button, Escape IDCANCEL).
 bool press_enter();
 bool press_escape();
+// A letter or digit key ('Y', 'N'), to the window with the focus: in a
+// dialog, the command of the button whose mnemonic it is.
+bool press_key(char key);
 bool close_box(HWND top_level);
 bool choose_menu_item(HWND top_level, WORD id);
 // Clicks the button with this text ("OK", "はい", "いいえ", "送信ボタン") in
-// the newest modal dialog or message box.
+// the newest modal dialog or message box; a mnemonic ("(&Y)", "&") in the
+// button's text is not part of what is compared.
 bool press_button(std::string_view text);
 
 // ---- Running ----

@@ -2,11 +2,13 @@
 // open, and a second dialog opened from a tick inside the first.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "resources/resource_ids.h"
 #include "tests/headless/headless.h"
 #include "platform/win32/win32.h"
+#include "platform/window/window_query.h"
 #include "recording.h"
 
 namespace {
@@ -232,7 +234,7 @@ TEST_P(message_box_answers, return_the_button_pressed) {
   });
   EXPECT_EQ(MessageBoxA(main, "本文", "確認", c.type), c.result);
   if ((c.type & MB_TYPEMASK) == MB_YESNO)
-    EXPECT_EQ(buttons, (std::vector<std::string>{"はい", "いいえ"}));
+    EXPECT_EQ(buttons, (std::vector<std::string>{"はい(&Y)", "いいえ(&N)"}));
   else
     EXPECT_EQ(buttons, (std::vector<std::string>{"OK"}));
 }
@@ -243,6 +245,14 @@ INSTANTIATE_TEST_SUITE_P(
         box_case{"yes", MB_YESNO | MB_ICONQUESTION, [](HWND) { headless::press_button("はい"); }, IDYES},
         box_case{"enter_is_yes", MB_YESNO | MB_ICONQUESTION, [](HWND) { headless::press_enter(); }, IDYES},
         box_case{"no", MB_YESNO | MB_ICONQUESTION, [](HWND) {}, IDNO},
+        box_case{"key_y_is_yes", MB_YESNO | MB_ICONQUESTION, [](HWND) { headless::press_key('Y'); }, IDYES},
+        box_case{"key_n_is_no", MB_YESNO | MB_ICONQUESTION,
+                 [](HWND) {
+                   headless::press_key('N');
+                   headless::press_button("はい");  // lost once N has answered
+                 },
+                 IDNO},
+        box_case{"other_keys_do_nothing", MB_YESNO, [](HWND) { headless::press_key('A'); }, IDNO},
         box_case{"escape_does_nothing_in_yes_no", MB_YESNO, [](HWND) { headless::press_escape(); }, IDNO},
         box_case{"close_box_does_nothing_in_yes_no", MB_YESNO,
                  [](HWND b) { headless::close_box(b); }, IDNO},
@@ -251,8 +261,22 @@ INSTANTIATE_TEST_SUITE_P(
         box_case{"close_box_is_ok", MB_OK, [](HWND b) { headless::close_box(b); }, IDOK}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(dialog_test, a_second_dialog_from_a_tick_inside_the_first_returns_to_its_own_caller) {
-  // Tick 1 opens dialog A; while A is open, tick 2 opens dialog B over it.
+// Tick 1 opens dialog A; while A is open, tick 2 opens dialog B over it,
+// owned either by the main window or by the window the person last used.
+struct nested_case {
+  const char* name;
+  bool owned_by_last_popup;
+  // After B ends, while A is still open:
+  bool main_enabled;
+  bool a_active;
+};
+
+void PrintTo(const nested_case& c, std::ostream* out) { *out << c.name; }
+
+class nested_dialogs : public dialog_test, public ::testing::WithParamInterface<nested_case> {};
+
+TEST_P(nested_dialogs, return_to_their_own_callers_and_leave_the_right_window_in_front) {
+  const nested_case& c = GetParam();
   struct asked {
     int tick;
     std::string name;
@@ -264,21 +288,32 @@ TEST_F(dialog_test, a_second_dialog_from_a_tick_inside_the_first_returns_to_its_
     int tick = ++ticks;
     if (tick <= 2) {
       std::string name;
-      INT_PTR code = ask(&name);
+      HWND owner = c.owned_by_last_popup ? GetLastActivePopup(main) : main;
+      INT_PTR code = DialogBoxParamA(module, "MYDIALOG", owner, name_dialog,
+                                     reinterpret_cast<LPARAM>(&name));
       results.push_back({tick, name, code});
     }
     return LRESULT{0};
   };
   int opened = 0;
+  HWND first = nullptr;
   headless::on_modal_loop([&](HWND dialog) {
     HWND edit = GetDlgItem(dialog, IDC_NAME_FIELD);
     if (++opened == 1) {
+      first = dialog;
+      EXPECT_EQ(GetLastActivePopup(main), dialog);
       headless::run_for_seconds(3);  // tick 2 opens dialog B and it is answered inside
-      EXPECT_EQ(headless::top_dialog(), dialog);
-      EXPECT_FALSE(headless::is_enabled(main));  // B ended; A still holds the owner
+      EXPECT_EQ(headless::is_enabled(main), c.main_enabled);
+      EXPECT_EQ(platform::active_window() == dialog, c.a_active);
+      EXPECT_EQ(platform::active_window() == main, !c.a_active);
+      EXPECT_EQ(GetLastActivePopup(main), c.a_active ? dialog : main);
+      // The person answers A wherever it ended up.
       headless::replace_text(edit, "first");
-      headless::press_enter();
+      EXPECT_TRUE(headless::click(GetDlgItem(dialog, IDC_SEND_BUTTON)));
     } else {
+      platform::window_info info;
+      ASSERT_TRUE(platform::query_window(dialog, &info));
+      EXPECT_EQ(info.owner, c.owned_by_last_popup ? first : main);
       headless::replace_text(edit, "second");
       headless::press_escape();
     }
@@ -291,9 +326,21 @@ TEST_F(dialog_test, a_second_dialog_from_a_tick_inside_the_first_returns_to_its_
   EXPECT_EQ(results[0].code, IDCANCEL);
   EXPECT_EQ(results[1].tick, 1);
   EXPECT_EQ(results[1].name, "first");
-  EXPECT_EQ(results[1].code, 100);
+  EXPECT_EQ(results[1].code, IDC_SEND_BUTTON);
   EXPECT_TRUE(headless::is_enabled(main));
+  EXPECT_EQ(platform::active_window(), main);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, nested_dialogs,
+    ::testing::Values(
+        // As the system does: B's end enables its owner, the main window,
+        // which comes to the front over A.
+        nested_case{"owned_by_the_main_window", false, true, false},
+        // Owned by A, B's end enables and activates A; the main window stays
+        // disabled under it.
+        nested_case{"owned_by_the_last_active_popup", true, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(dialog_test, input_to_the_disabled_owner_is_lost_while_a_dialog_is_open) {
   HWND button = CreateWindowExA(0, "BUTTON", "ChangeSound", WS_CHILD | WS_VISIBLE, 20, 170, 120, 40,
@@ -332,6 +379,33 @@ TEST_F(dialog_test, a_dialog_destroyed_from_a_tick_gives_minus_one_and_frees_the
 TEST_F(dialog_test, a_modal_loop_nobody_answers_is_reported) {
   std::string name;
   EXPECT_THROW(ask(&name), headless::stuck);
+}
+
+// MYDIALOG has no tab stops: left to the system, the focus goes to its first
+// control, the send button, and what a person types at once is lost.
+TEST_F(dialog_test, left_to_the_system_the_focus_goes_to_the_first_control) {
+  std::string name;
+  headless::on_modal_loop([&](HWND dialog) {
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_SEND_BUTTON));
+    headless::type_at_focus("Suzuki");
+    headless::press_enter();
+  });
+  EXPECT_EQ(ask(&name), IDC_SEND_BUTTON);
+  EXPECT_EQ(name, "ここに入力");
+}
+
+TEST_F(dialog_test, a_message_box_is_centred_on_its_owner) {
+  RECT box_rect{};
+  RECT main_rect{};
+  GetWindowRect(main, &main_rect);
+  headless::on_modal_loop([&](HWND box) {
+    GetWindowRect(box, &box_rect);
+    headless::press_enter();
+  });
+  MessageBoxA(main, "終了してもよろしいですか", "確認", MB_YESNO | MB_ICONQUESTION);
+  // Centres equal to the pixel (odd differences round down).
+  EXPECT_LE(std::abs((box_rect.left + box_rect.right) - (main_rect.left + main_rect.right)), 1);
+  EXPECT_LE(std::abs((box_rect.top + box_rect.bottom) - (main_rect.top + main_rect.bottom)), 1);
 }
 
 TEST_F(dialog_test, dialog_sits_on_the_owner_client_area_in_dialog_units) {

@@ -1,4 +1,5 @@
 // The list box as the presence list uses it: sorted insert, duplicates,
+// whole rows,
 // delete of the first match, and LB_GETTEXT into the caller's buffer.
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ void PrintTo(const sort_case& c, std::ostream* out) { *out << c.name; }
 
 class sorted_insert : public list_box_test, public ::testing::WithParamInterface<sort_case> {};
 
-TEST_P(sorted_insert, keeps_ascending_shift_jis_order) {
+TEST_P(sorted_insert, keeps_the_order_of_the_system_list_box) {
   for (const auto& s : GetParam().added) add(s);
   EXPECT_EQ(headless::list_items(list), GetParam().expected);
   EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), static_cast<LRESULT>(GetParam().expected.size()));
@@ -64,18 +65,64 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         sort_case{"ascii", {"suzuki", "abe", "tanaka"}, {"abe", "suzuki", "tanaka"}},
         // Shift-JIS bytes compare as unsigned: kana (0x83..) before kanji (0x8E..).
+        // (The system's list box agrees here; it differs for half-width kana,
+        // hiragana against katakana and hyphens, which names rarely hold.)
         sort_case{"kana_before_kanji", {"山田", "アベ", "佐藤"}, {"アベ", "佐藤", "山田"}},
         sort_case{"ascii_before_double_byte", {"山田", "Zed"}, {"Zed", "山田"}},
         sort_case{"prefix_first", {"abc", "ab", "a"}, {"a", "ab", "abc"}},
         sort_case{"duplicates_allowed", {"佐藤", "山田", "佐藤"}, {"佐藤", "佐藤", "山田"}},
-        sort_case{"empty_name", {"b", ""}, {"", "b"}}),
+        sort_case{"empty_name", {"b", ""}, {"", "b"}},
+        // Single-byte letters compare without case.
+        sort_case{"case_ignored", {"山田太郎", "Bob", "alice"}, {"alice", "Bob", "山田太郎"}},
+        sort_case{"case_ignored_on_later_letters", {"abD", "abc", "ABE"}, {"abc", "abD", "ABE"}},
+        // Letters fold to lower case, so "_" (between the cases) sorts before them.
+        sort_case{"underscore_before_letters", {"b", "_", "B"}, {"_", "B", "b"}},
+        // A text equal to listed ones but for case goes before them (as
+        // the system's list box does under Wine).
+        sort_case{"case_only_ties_newest_first", {"bob", "BOB", "Bob"}, {"Bob", "BOB", "bob"}},
+        sort_case{"case_only_ties_newest_first_again", {"BOB", "bob", "Bob"}, {"Bob", "bob", "BOB"}},
+        // The second byte of a double-byte character is not a letter: ア
+        // (0x83 0x41) and ヂ (0x83 0x61) stay apart.
+        sort_case{"trail_bytes_keep_their_case", {"ヂ", "ア"}, {"ア", "ヂ"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct height_case {
+  const char* name;
+  DWORD style;
+  int height;
+  int expected;  // outer height
+};
+
+void PrintTo(const height_case& c, std::ostream* out) { *out << c.name; }
+
+class list_box_height : public list_box_test, public ::testing::WithParamInterface<height_case> {};
+
+// Rows are 16 pixels high (the headless system font); a border takes 1 pixel
+// on each side.
+TEST_P(list_box_height, shows_whole_rows_unless_asked_not_to) {
+  const height_case& c = GetParam();
+  HWND box = CreateWindowExA(0, "LISTBOX", nullptr, WS_CHILD | WS_VISIBLE | c.style, 0, 0, 200,
+                             c.height, main, nullptr, nullptr, nullptr);
+  RECT r;
+  ASSERT_TRUE(GetWindowRect(box, &r));
+  EXPECT_EQ(r.bottom - r.top, c.expected);
+  EXPECT_EQ(r.right - r.left, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, list_box_height,
+    ::testing::Values(height_case{"half_row_dropped", WS_BORDER | LBS_SORT, 100, 98},
+                      height_case{"whole_rows_kept", WS_BORDER, 98, 98},
+                      height_case{"without_border", 0, 100, 96},
+                      height_case{"no_integral_height", WS_BORDER | LBS_NOINTEGRALHEIGHT, 100, 100},
+                      height_case{"less_than_a_row_kept", WS_BORDER, 10, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(list_box_test, add_returns_the_index_where_the_item_went) {
   EXPECT_EQ(add("m"), 0);
   EXPECT_EQ(add("z"), 1);
   EXPECT_EQ(add("a"), 0);
-  EXPECT_EQ(add("m"), 2);  // after the equal one
+  EXPECT_EQ(add("m"), 1);  // before the equal one, as the system's list box
 }
 
 struct delete_case {
