@@ -1,0 +1,249 @@
+// The real program (its window procedure, the real reader library on the
+// emulated reader, the list box and the headless view), each figure against
+// a floor of raw system calls measured in the same run:
+//
+// idle_tick: one poll tick with no card through the headless message loop
+//   (WM_TIMER, the reader library loaded, polled and unloaded, the repaint);
+//   floor_of_a_tick: dlopen of a library with the nine entry points and
+//   nothing else, nine dlsym, dlclose, one read of the reader's state file.
+//   Goal: at most 1.2x.
+// card_event/N: one card event for a known card (in, then out the next
+//   time) with N cards of which half are in, and the repaint that follows;
+//   floor_of_an_event/N: in the same folder, read the card's state file,
+//   write the new one beside it, append the line to in_out.txt, rename.
+//   Goal: at most 1.5x at every N.
+// startup/N: roster load, the main window made and shown with its list
+//   filled (N cards, half in); floor_of_a_startup/N: read idm_list.txt and
+//   open and read every state file. Goal: at most 1.3x.
+//
+// Each benchmark makes its own data folder (mkdtemp) and removes it at exit.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "attendance/card_event.h"
+#include "attendance/roster.h"
+#include "audio/sound_mode.h"
+#include "bench/ratio_reporter.h"
+#include "platform/sound/sound_output.h"
+#include "readerlib/state_file.h"
+#include "resources/app_instance.h"
+#include "resources/embedded_resources.h"
+#include "resources/resource_ids.h"
+#include "platform/window/resource_data.h"
+#include "tests/headless/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string idm_of(int i) {
+  char idm[17];
+  std::snprintf(idm, sizeof idm, "01010A10%08X", static_cast<unsigned>(i) * 2654435761u);
+  return idm;
+}
+
+// Data folders by benchmark and size, made at first use; removed at exit.
+class data_folders {
+ public:
+  ~data_folders() {
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
+    for (const auto& [key, folder] : folders_) fs::remove_all(folder, ignored);
+  }
+  // Enters the folder of `key` with `cards` cards, every other one in.
+  fs::path enter(const std::string& key, int cards) {
+    auto found = folders_.find(key);
+    if (found == folders_.end()) found = folders_.emplace(key, make(cards)).first;
+    fs::current_path(found->second / "data");
+    return found->second;
+  }
+
+ private:
+  static fs::path make(int cards) {
+    std::string pattern = (fs::temp_directory_path() / "portelia-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    const fs::path folder = pattern;
+    fs::create_directories(folder / "data");
+    std::ofstream(folder / "data" / "sound.ini", std::ios::binary) << "1\r\n";
+    std::ofstream roster(folder / "data" / "idm_list.txt", std::ios::binary);
+    for (int i = 0; i < cards; ++i) {
+      const std::string idm = idm_of(i);
+      roster << idm << ' ' << 1700000000 + i << " name " << i << "\r\n";
+      std::ofstream(folder / "data" / (idm + "_inf.txt"), std::ios::binary) << "state " << (i % 2) << "\r\n";
+    }
+    save_emulated_reader((folder / "reader.state").string(), emulated_reader{}, nullptr);
+    return folder;
+  }
+  std::map<std::string, fs::path> folders_;
+};
+
+data_folders folders;
+HINSTANCE program_module = nullptr;
+
+// The program as WinMain starts it, up to its message loop (which the
+// headless driver runs instead).
+HWND start_program(const fs::path& folder) {
+  setenv("PORTELIA_EMULATED_READER", (folder / "reader.state").c_str(), 1);
+  headless::reset();
+  app_instance = program_module;
+  sound_mode_load();
+  play_startup_sound();
+  roster_load();
+  HWND window = main_window_create(app_instance);
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+  SetTimer(window, POLL_TIMER_ID, 3000, nullptr);
+  return window;
+}
+
+void floor_of_a_tick(benchmark::State& state) {
+  const fs::path folder = folders.enter("tick-floor", 0);
+  const std::string reader = (folder / "reader.state").string();
+  static const char* const names[] = {"initialize_library", "dispose_library", "open_reader_writer_auto",
+                                      "close_reader_writer", "polling_and_get_card_information",
+                                      "polling_and_request_system_code", "polling_and_search_service_code",
+                                      "read_block_without_encryption", "write_block_without_encryption"};
+  char text[4096];
+  for (auto _ : state) {
+    void* module = dlopen(PORTELIA_MINIMAL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    for (const char* name : names) benchmark::DoNotOptimize(dlsym(module, name));
+    if (module) dlclose(module);
+    const int file = open(reader.c_str(), O_RDONLY | O_CLOEXEC);
+    benchmark::DoNotOptimize(read(file, text, sizeof text));
+    close(file);
+  }
+}
+BENCHMARK(floor_of_a_tick);
+
+void idle_tick(benchmark::State& state) {
+  start_program(folders.enter("tick", 0));
+  for (auto _ : state) headless::run_for_ms(3000);
+  if (std::strcmp(last_idm, "") != 0) state.SkipWithError("a card was read");
+}
+BENCHMARK(idle_tick);
+
+void floor_of_an_event(benchmark::State& state) {
+  const int cards = static_cast<int>(state.range(0));
+  folders.enter("event-floor" + std::to_string(cards), cards);
+  const std::string name = idm_of(cards / 2) + "_inf.txt";
+  const std::string fresh = name + ".new";
+  char buffer[128];
+  int flips = 0;
+  for (auto _ : state) {
+    int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const ssize_t size = read(fd, buffer, sizeof buffer);
+    close(fd);
+    const int now_in = size > 6 && buffer[6] == '0' ? 1 : 0;
+    const int line = std::snprintf(buffer, sizeof buffer, "2026/04/01 09:00:%02d %s name %d\r\n", ++flips % 60,
+                                   now_in ? "in" : "out", cards / 2);
+    fd = open("in_out.txt", O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(line)));
+    close(fd);
+    const int state_size = std::snprintf(buffer, sizeof buffer, "state %d\r\n", now_in);
+    fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(state_size)));
+    close(fd);
+    rename(fresh.c_str(), name.c_str());
+  }
+}
+BENCHMARK(floor_of_an_event)->Arg(100)->Arg(10000)->Arg(100000);
+
+void card_event(benchmark::State& state) {
+  const int cards = static_cast<int>(state.range(0));
+  HWND window = start_program(folders.enter("event" + std::to_string(cards), cards));
+  const std::string idm = idm_of(cards / 2);
+  int64_t time = 1775034000;
+  // Half the cards are in, the benchmarked one among them after an odd
+  // number of earlier runs.
+  const LRESULT listed = SendMessageA(presence_list, LB_GETCOUNT, 0, 0);
+  for (auto _ : state) {
+    handle_card_event(window, idm.c_str(), ++time);
+    headless::run_until_idle();
+    headless::clear_drawing();
+  }
+  const LRESULT now = SendMessageA(presence_list, LB_GETCOUNT, 0, 0);
+  if ((listed != cards / 2 && listed != cards / 2 + 1) || now < cards / 2 || now > cards / 2 + 1)
+    state.SkipWithError("the list does not follow the events");
+}
+BENCHMARK(card_event)->Arg(100)->Arg(10000)->Arg(100000);
+
+void floor_of_a_startup(benchmark::State& state) {
+  const int cards = static_cast<int>(state.range(0));
+  folders.enter("startup-floor" + std::to_string(cards), cards);
+  std::vector<char> roster;
+  char text[64];
+  for (auto _ : state) {
+    roster.assign(static_cast<size_t>(fs::file_size("idm_list.txt")), '\0');
+    int fd = open("idm_list.txt", O_RDONLY | O_CLOEXEC);
+    benchmark::DoNotOptimize(read(fd, roster.data(), roster.size()));
+    close(fd);
+    std::string name = std::string(16, ' ') + "_inf.txt";
+    for (size_t at = 0; at + 16 <= roster.size();) {
+      name.replace(0, 16, roster.data() + at, 16);
+      fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+      benchmark::DoNotOptimize(read(fd, text, sizeof text));
+      close(fd);
+      const void* end = std::memchr(roster.data() + at, '\n', roster.size() - at);
+      if (!end) break;
+      at = static_cast<size_t>(static_cast<const char*>(end) - roster.data()) + 1;
+    }
+  }
+}
+BENCHMARK(floor_of_a_startup)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void startup(benchmark::State& state) {
+  const int cards = static_cast<int>(state.range(0));
+  const fs::path folder = folders.enter("startup" + std::to_string(cards), cards);
+  for (auto _ : state) {
+    start_program(folder);
+    headless::run_until_idle();
+  }
+  if (SendMessageA(presence_list, LB_GETCOUNT, 0, 0) != cards / 2) state.SkipWithError("wrong list");
+}
+BENCHMARK(startup)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Prints the ratio in real time and in processor time: on a machine shared
+// with other work the real time of both sides waits for the processor.
+void report(const ratio_reporter& reporter, const std::string& figure, const std::string& floor, double goal) {
+  auto ratio = [&](const std::map<std::string, double>& times) {
+    auto f = times.find(floor);
+    auto t = times.find(figure);
+    return f == times.end() || t == times.end() || f->second <= 0 ? -1.0 : t->second / f->second;
+  };
+  const double real = ratio(reporter.times);
+  const double cpu = ratio(reporter.cpu_times);
+  if (real < 0 || cpu < 0) return;
+  std::printf("%-16s / %-26s real %5.2f, cpu %5.2f (goal: at most %.2f) %s\n", figure.c_str(), floor.c_str(),
+              real, cpu, goal, real <= goal && cpu <= goal ? "met" : cpu <= goal || real <= goal ? "met in one" : "NOT MET");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  program_module = module_from_resources(portelia_resources, portelia_resources_size);
+  setenv("TZ", "UTC0", 1);
+  setenv("CommonProgramFiles", PORTELIA_COMMON_FOLDER, 1);
+  unsetenv("PORTELIA_READER");
+  sound_output_enable(false);
+  benchmark::Initialize(&argc, argv);
+  ratio_reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  report(reporter, "idle_tick", "floor_of_a_tick", 1.2);
+  for (const char* n : {"100", "10000", "100000"})
+    report(reporter, std::string("card_event/") + n, std::string("floor_of_an_event/") + n, 1.5);
+  report(reporter, "startup/100000", "floor_of_a_startup/100000", 1.3);
+  return 0;
+}
