@@ -80,7 +80,9 @@ class data_folders {
     std::ofstream roster(folder / "data" / "idm_list.txt", std::ios::binary);
     for (int i = 0; i < cards; ++i) {
       const std::string idm = idm_of(i);
-      roster << idm << ' ' << 1700000000 + i << " name " << i << "\r\n";
+      // Names in an order unrelated to the roster's, as people register.
+      roster << idm << ' ' << 1700000000 + i << " name " << (static_cast<unsigned>(i) * 2654435761u) % 1000003u
+             << "\r\n";
       std::ofstream(folder / "data" / (idm + "_inf.txt"), std::ios::binary) << "state " << (i % 2) << "\r\n";
     }
     save_emulated_reader((folder / "reader.state").string(), emulated_reader{}, nullptr);

@@ -2,9 +2,10 @@
 //
 // card_event/N: one card event for a known card with a roster of 10,000
 // (roster search, state read, log append, atomic state write, event line);
-// N is the card's place in the roster. movement_floor: the same three file
-// operations done with plain POSIX calls in the same run (state file rewritten
-// in place). Goal: card_event at most 2x movement_floor.
+// N is the card's place in the roster. movement_floor: the same file
+// operations done with plain POSIX calls in the same run (state file read,
+// line appended, new state file written beside it and renamed over it, as
+// the program does). Goal: card_event at most 2x movement_floor.
 //
 // startup/N: roster_load plus presence_list_fill for N entries, each with its
 // state file (every tenth holder in). Goal: linear growth, and 100,000 entries
@@ -52,8 +53,9 @@ std::string idm_of(int i) {
   return idm;
 }
 
-// A data folder with `n` cards, each with its state file; made once per size
-// and removed at exit.
+// A data folder with `n` cards, each with its state file; made once per
+// benchmark and size (a benchmark flips state files: no other one sees its
+// folder) and removed at exit.
 class data_folders {
  public:
   ~data_folders() {
@@ -62,9 +64,10 @@ class data_folders {
     for (const auto& [n, folder] : folders_) fs::remove_all(folder, ignored);
   }
 
-  void enter(int n) {
-    auto found = folders_.find(n);
-    if (found == folders_.end()) found = folders_.emplace(n, make(n)).first;
+  void enter(const std::string& benchmark, int n) {
+    const std::string key = benchmark + "/" + std::to_string(n);
+    auto found = folders_.find(key);
+    if (found == folders_.end()) found = folders_.emplace(key, make(n)).first;
     fs::current_path(found->second);
   }
 
@@ -83,13 +86,13 @@ class data_folders {
     return folder;
   }
 
-  std::map<int, fs::path> folders_;
+  std::map<std::string, fs::path> folders_;
 };
 
 data_folders folders;
 
 void card_event(benchmark::State& state) {
-  folders.enter(10000);
+  folders.enter("card_event", 10000);
   roster_load();
   const std::string idm = idm_of(static_cast<int>(state.range(0)));
   int64_t time = 1700000000;
@@ -102,8 +105,9 @@ void card_event(benchmark::State& state) {
 BENCHMARK(card_event)->Arg(0)->Arg(5000)->Arg(9999);
 
 void movement_floor(benchmark::State& state) {
-  folders.enter(10000);
+  folders.enter("movement_floor", 10000);
   const std::string state_name = idm_of(9999) + "_inf.txt";
+  const std::string new_name = state_name + ".new";
   char buffer[64];
   for (auto _ : state) {
     int fd = open(state_name.c_str(), O_RDONLY);
@@ -118,9 +122,10 @@ void movement_floor(benchmark::State& state) {
     close(fd);
 
     const int state_size = std::snprintf(buffer, sizeof buffer, "state %d\r\n", new_state);
-    fd = open(state_name.c_str(), O_WRONLY | O_TRUNC);
+    fd = open(new_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(state_size)));
     close(fd);
+    rename(new_name.c_str(), state_name.c_str());
   }
   std::remove("in_out.txt");
 }
@@ -131,7 +136,7 @@ void count_listed(const char*) { ++listed; }
 
 void startup(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  folders.enter(n);
+  folders.enter("startup", n);
   for (auto _ : state) {
     listed = 0;
     roster_load();

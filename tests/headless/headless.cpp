@@ -208,7 +208,6 @@ std::string text_of(HWND hwnd) {
 }
 
 std::vector<std::string> list_items(HWND list) {
-  platform::window_info info;
   return platform::list_items_of(list);
 }
 
