@@ -35,6 +35,7 @@
 #include "attendance/card_event.h"
 #include "attendance/roster.h"
 #include "audio/sound_mode.h"
+#include "bench/bench_folders.h"
 #include "bench/ratio_reporter.h"
 #include "platform/sound/sound_output.h"
 #include "readerlib/state_file.h"
@@ -48,33 +49,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string idm_of(int i) {
-  char idm[17];
-  std::snprintf(idm, sizeof idm, "01010A10%08X", static_cast<unsigned>(i) * 2654435761u);
-  return idm;
-}
+bench_folders folders;
 
-// Data folders by benchmark and size, made at first use; removed at exit.
-class data_folders {
- public:
-  ~data_folders() {
-    std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
-    for (const auto& [key, folder] : folders_) fs::remove_all(folder, ignored);
-  }
-  // Enters the folder of `key` with `cards` cards, every other one in.
-  fs::path enter(const std::string& key, int cards) {
-    auto found = folders_.find(key);
-    if (found == folders_.end()) found = folders_.emplace(key, make(cards)).first;
-    fs::current_path(found->second / "data");
-    return found->second;
-  }
-
- private:
-  static fs::path make(int cards) {
-    std::string pattern = (fs::temp_directory_path() / "portelia-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    const fs::path folder = pattern;
+// Enters the data folder of `key` with `cards` cards, every other one in
+// (made at first use), and returns the folder above it.
+fs::path enter(const std::string& key, int cards) {
+  const fs::path folder = folders.get(key, [cards](const fs::path& folder) {
     fs::create_directories(folder / "data");
     std::ofstream(folder / "data" / "sound.ini", std::ios::binary) << "1\r\n";
     std::ofstream roster(folder / "data" / "idm_list.txt", std::ios::binary);
@@ -86,12 +66,11 @@ class data_folders {
       std::ofstream(folder / "data" / (idm + "_inf.txt"), std::ios::binary) << "state " << (i % 2) << "\r\n";
     }
     save_emulated_reader((folder / "reader.state").string(), emulated_reader{}, nullptr);
-    return folder;
-  }
-  std::map<std::string, fs::path> folders_;
-};
+  });
+  fs::current_path(folder / "data");
+  return folder;
+}
 
-data_folders folders;
 HINSTANCE program_module = nullptr;
 
 // The program as WinMain starts it, up to its message loop (which the
@@ -111,7 +90,7 @@ HWND start_program(const fs::path& folder) {
 }
 
 void floor_of_a_tick(benchmark::State& state) {
-  const fs::path folder = folders.enter("tick-floor", 0);
+  const fs::path folder = enter("tick-floor", 0);
   const std::string reader = (folder / "reader.state").string();
   static const char* const names[] = {"initialize_library", "dispose_library", "open_reader_writer_auto",
                                       "close_reader_writer", "polling_and_get_card_information",
@@ -130,7 +109,7 @@ void floor_of_a_tick(benchmark::State& state) {
 BENCHMARK(floor_of_a_tick);
 
 void idle_tick(benchmark::State& state) {
-  start_program(folders.enter("tick", 0));
+  start_program(enter("tick", 0));
   for (auto _ : state) headless::run_for_ms(3000);
   if (std::strcmp(last_idm, "") != 0) state.SkipWithError("a card was read");
 }
@@ -138,7 +117,7 @@ BENCHMARK(idle_tick);
 
 void floor_of_an_event(benchmark::State& state) {
   const int cards = static_cast<int>(state.range(0));
-  folders.enter("event-floor" + std::to_string(cards), cards);
+  enter("event-floor" + std::to_string(cards), cards);
   const std::string name = idm_of(cards / 2) + "_inf.txt";
   const std::string fresh = name + ".new";
   char buffer[128];
@@ -164,7 +143,7 @@ BENCHMARK(floor_of_an_event)->Arg(100)->Arg(10000)->Arg(100000);
 
 void card_event(benchmark::State& state) {
   const int cards = static_cast<int>(state.range(0));
-  HWND window = start_program(folders.enter("event" + std::to_string(cards), cards));
+  HWND window = start_program(enter("event" + std::to_string(cards), cards));
   const std::string idm = idm_of(cards / 2);
   int64_t time = 1775034000;
   // Half the cards are in, the benchmarked one among them after an odd
@@ -183,31 +162,15 @@ BENCHMARK(card_event)->Arg(100)->Arg(10000)->Arg(100000);
 
 void floor_of_a_startup(benchmark::State& state) {
   const int cards = static_cast<int>(state.range(0));
-  folders.enter("startup-floor" + std::to_string(cards), cards);
+  enter("startup-floor" + std::to_string(cards), cards);
   std::vector<char> roster;
-  char text[64];
-  for (auto _ : state) {
-    roster.assign(static_cast<size_t>(fs::file_size("idm_list.txt")), '\0');
-    int fd = open("idm_list.txt", O_RDONLY | O_CLOEXEC);
-    benchmark::DoNotOptimize(read(fd, roster.data(), roster.size()));
-    close(fd);
-    std::string name = std::string(16, ' ') + "_inf.txt";
-    for (size_t at = 0; at + 16 <= roster.size();) {
-      name.replace(0, 16, roster.data() + at, 16);
-      fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-      benchmark::DoNotOptimize(read(fd, text, sizeof text));
-      close(fd);
-      const void* end = std::memchr(roster.data() + at, '\n', roster.size() - at);
-      if (!end) break;
-      at = static_cast<size_t>(static_cast<const char*>(end) - roster.data()) + 1;
-    }
-  }
+  for (auto _ : state) read_roster_and_state_files(fs::current_path(), &roster);
 }
 BENCHMARK(floor_of_a_startup)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void startup(benchmark::State& state) {
   const int cards = static_cast<int>(state.range(0));
-  const fs::path folder = folders.enter("startup" + std::to_string(cards), cards);
+  const fs::path folder = enter("startup" + std::to_string(cards), cards);
   for (auto _ : state) {
     start_program(folder);
     headless::run_until_idle();

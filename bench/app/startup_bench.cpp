@@ -25,9 +25,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
+
+#include "bench/bench_folders.h"
 
 namespace {
 
@@ -108,18 +109,13 @@ virtual_screen& screen() {
 std::string self_path;
 double floor_seconds = 0;
 
-// Data folders by number of cards, each made once with mkdtemp and removed
-// at exit.
-std::map<int, fs::path> folders;
+bench_folders folders;
 
+// The data folder with `cards` cards, every other holder in.
 fs::path data_folder(int cards) {
-  auto found = folders.find(cards);
-  if (found != folders.end()) return found->second;
-  std::string pattern = (fs::temp_directory_path() / "portelia-startup-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) std::abort();
-  const fs::path folder = pattern;
-  std::ofstream(folder / "sound.ini", std::ios::binary) << "1\r\n";
-  if (cards > 0) {
+  return folders.get(std::to_string(cards), [cards](const fs::path& folder) {
+    std::ofstream(folder / "sound.ini", std::ios::binary) << "1\r\n";
+    if (cards == 0) return;
     std::ofstream roster(folder / "idm_list.txt", std::ios::binary);
     for (int i = 0; i < cards; ++i) {
       char idm[17];
@@ -127,9 +123,7 @@ fs::path data_folder(int cards) {
       roster << idm << " 1700000000 name" << i << "\r\n";
       std::ofstream(folder / (std::string(idm) + "_inf.txt"), std::ios::binary) << "state " << (i % 2) << "\r\n";
     }
-  }
-  folders.emplace(cards, folder);
-  return folder;
+  });
 }
 
 // Seconds from exec of `argv` in `folder` to its main window being mapped.
@@ -174,27 +168,11 @@ double files_seconds = 0;
 
 void files_floor(benchmark::State& state) {
   const fs::path folder = data_folder(static_cast<int>(state.range(0)));
-  const std::string roster_name = (folder / "idm_list.txt").string();
   std::vector<char> roster;
-  char text[64];
   double total = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    roster.assign(static_cast<size_t>(fs::file_size(roster_name)), '\0');
-    int fd = open(roster_name.c_str(), O_RDONLY | O_CLOEXEC);
-    benchmark::DoNotOptimize(read(fd, roster.data(), roster.size()));
-    close(fd);
-    std::string name = (folder / std::string(16, ' ')).string() + "_inf.txt";
-    const size_t idm_at = name.size() - 24;
-    for (size_t at = 0; at + 16 <= roster.size();) {
-      name.replace(idm_at, 16, roster.data() + at, 16);
-      fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-      benchmark::DoNotOptimize(read(fd, text, sizeof text));
-      close(fd);
-      const void* end = std::memchr(roster.data() + at, '\n', roster.size() - at);
-      if (!end) break;
-      at = static_cast<size_t>(static_cast<const char*>(end) - roster.data()) + 1;
-    }
+    read_roster_and_state_files(folder, &roster);
     double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(t);
     total += t;
@@ -228,6 +206,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const auto& [cards, folder] : folders) fs::remove_all(folder);
   return 0;
 }

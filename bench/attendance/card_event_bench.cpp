@@ -19,7 +19,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
 #include "attendance/card_event.h"
@@ -27,6 +26,7 @@
 #include "attendance/clock.h"
 #include "attendance/presence.h"
 #include "attendance/roster.h"
+#include "bench/bench_folders.h"
 
 // The tick's outside world does nothing here.
 int64_t current_time() { return 1700000000; }
@@ -47,52 +47,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string idm_of(int i) {
-  char idm[17];
-  std::snprintf(idm, sizeof idm, "01010A10%08X", static_cast<unsigned>(i) * 2654435761u);
-  return idm;
-}
+bench_folders folders;
 
-// A data folder with `n` cards, each with its state file; made once per
-// benchmark and size (a benchmark flips state files: no other one sees its
-// folder) and removed at exit.
-class data_folders {
- public:
-  ~data_folders() {
-    std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
-    for (const auto& [n, folder] : folders_) fs::remove_all(folder, ignored);
-  }
-
-  void enter(const std::string& benchmark, int n) {
-    const std::string key = benchmark + "/" + std::to_string(n);
-    auto found = folders_.find(key);
-    if (found == folders_.end()) found = folders_.emplace(key, make(n)).first;
-    fs::current_path(found->second);
-  }
-
- private:
-  static fs::path make(int n) {
-    std::string pattern = (fs::temp_directory_path() / "attendance-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    const fs::path folder = pattern;
+// Enters the data folder of `benchmark` with `n` cards, each with its state
+// file (every tenth holder in), made at first use.
+void enter(const std::string& benchmark, int n) {
+  fs::current_path(folders.get(benchmark + "/" + std::to_string(n), [n](const fs::path& folder) {
     std::ofstream roster_file(folder / "idm_list.txt", std::ios::binary);
     for (int i = 0; i < n; ++i) {
       const std::string idm = idm_of(i);
       roster_file << idm << ' ' << 1700000000 + i << " 山田 " << i << "\r\n";
-      std::ofstream(folder / (idm + "_inf.txt"), std::ios::binary)
-          << "state " << (i % 10 == 0 ? 1 : 0) << "\r\n";
+      std::ofstream(folder / (idm + "_inf.txt"), std::ios::binary) << "state " << (i % 10 == 0 ? 1 : 0) << "\r\n";
     }
-    return folder;
-  }
-
-  std::map<std::string, fs::path> folders_;
-};
-
-data_folders folders;
+  }));
+}
 
 void card_event(benchmark::State& state) {
-  folders.enter("card_event", 10000);
+  enter("card_event", 10000);
   roster_load();
   const std::string idm = idm_of(static_cast<int>(state.range(0)));
   int64_t time = 1700000000;
@@ -105,7 +76,7 @@ void card_event(benchmark::State& state) {
 BENCHMARK(card_event)->Arg(0)->Arg(5000)->Arg(9999);
 
 void movement_floor(benchmark::State& state) {
-  folders.enter("movement_floor", 10000);
+  enter("movement_floor", 10000);
   const std::string state_name = idm_of(9999) + "_inf.txt";
   const std::string new_name = state_name + ".new";
   char buffer[64];
@@ -136,7 +107,7 @@ void count_listed(const char*) { ++listed; }
 
 void startup(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  folders.enter("startup", n);
+  enter("startup", n);
   for (auto _ : state) {
     listed = 0;
     roster_load();
