@@ -1,4 +1,5 @@
-// Data folders for benchmarks, and the floor of reading one at start-up.
+// Data folders for benchmarks, and the raw floors of a start-up and of a
+// card event in one.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -21,6 +23,20 @@ inline std::string idm_of(int i) {
   char idm[17];
   std::snprintf(idm, sizeof idm, "01010A10%08X", static_cast<unsigned>(i) * 2654435761u);
   return idm;
+}
+
+// Fills the data folder `data` with sound.ini (mode 1, a wave) and `cards`
+// registered cards, every other holder in, their names in an order
+// unrelated to the roster's, as people register.
+inline void write_cards(const std::filesystem::path& data, int cards) {
+  std::ofstream(data / "sound.ini", std::ios::binary) << "1\r\n";
+  std::ofstream roster(data / "idm_list.txt", std::ios::binary);
+  for (int i = 0; i < cards; ++i) {
+    const std::string idm = idm_of(i);
+    roster << idm << ' ' << 1700000000 + i << " name " << (static_cast<unsigned>(i) * 2654435761u) % 1000003u
+           << "\r\n";
+    std::ofstream(data / (idm + "_inf.txt"), std::ios::binary) << "state " << (i % 2) << "\r\n";
+  }
 }
 
 // Folders made with mkdtemp, one per key (a benchmark and its size: no
@@ -70,4 +86,26 @@ inline void read_roster_and_state_files(const std::filesystem::path& folder, std
     if (!end) break;
     at = static_cast<size_t>(static_cast<const char*>(end) - roster->data()) + 1;
   }
+}
+
+// The floor of a card event in the current folder, with plain system calls:
+// reads `state_name`, appends a line to in_out.txt, writes the flipped state
+// beside it and renames it over `state_name`, as the program does.
+inline void raw_card_event(const std::string& state_name, int number) {
+  const std::string fresh = state_name + ".new";
+  char buffer[128];
+  int fd = open(state_name.c_str(), O_RDONLY | O_CLOEXEC);
+  const ssize_t size = read(fd, buffer, sizeof buffer);
+  close(fd);
+  const int now_in = size > 6 && buffer[6] == '0' ? 1 : 0;
+  const int line = std::snprintf(buffer, sizeof buffer, "2026/04/01 09:00:00 %s name %d\r\n", now_in ? "in" : "out",
+                                 number);
+  fd = open("in_out.txt", O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(line)));
+  close(fd);
+  const int state_size = std::snprintf(buffer, sizeof buffer, "state %d\r\n", now_in);
+  fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(state_size)));
+  close(fd);
+  rename(fresh.c_str(), state_name.c_str());
 }

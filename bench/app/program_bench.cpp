@@ -56,15 +56,7 @@ bench_folders folders;
 fs::path enter(const std::string& key, int cards) {
   const fs::path folder = folders.get(key, [cards](const fs::path& folder) {
     fs::create_directories(folder / "data");
-    std::ofstream(folder / "data" / "sound.ini", std::ios::binary) << "1\r\n";
-    std::ofstream roster(folder / "data" / "idm_list.txt", std::ios::binary);
-    for (int i = 0; i < cards; ++i) {
-      const std::string idm = idm_of(i);
-      // Names in an order unrelated to the roster's, as people register.
-      roster << idm << ' ' << 1700000000 + i << " name " << (static_cast<unsigned>(i) * 2654435761u) % 1000003u
-             << "\r\n";
-      std::ofstream(folder / "data" / (idm + "_inf.txt"), std::ios::binary) << "state " << (i % 2) << "\r\n";
-    }
+    write_cards(folder / "data", cards);
     save_emulated_reader((folder / "reader.state").string(), emulated_reader{}, nullptr);
   });
   fs::current_path(folder / "data");
@@ -119,25 +111,7 @@ void floor_of_an_event(benchmark::State& state) {
   const int cards = static_cast<int>(state.range(0));
   enter("event-floor" + std::to_string(cards), cards);
   const std::string name = idm_of(cards / 2) + "_inf.txt";
-  const std::string fresh = name + ".new";
-  char buffer[128];
-  int flips = 0;
-  for (auto _ : state) {
-    int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    const ssize_t size = read(fd, buffer, sizeof buffer);
-    close(fd);
-    const int now_in = size > 6 && buffer[6] == '0' ? 1 : 0;
-    const int line = std::snprintf(buffer, sizeof buffer, "2026/04/01 09:00:%02d %s name %d\r\n", ++flips % 60,
-                                   now_in ? "in" : "out", cards / 2);
-    fd = open("in_out.txt", O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(line)));
-    close(fd);
-    const int state_size = std::snprintf(buffer, sizeof buffer, "state %d\r\n", now_in);
-    fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(state_size)));
-    close(fd);
-    rename(fresh.c_str(), name.c_str());
-  }
+  for (auto _ : state) raw_card_event(name, cards / 2);
 }
 BENCHMARK(floor_of_an_event)->Arg(100)->Arg(10000)->Arg(100000);
 
