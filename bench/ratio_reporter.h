@@ -17,11 +17,22 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Iteration || median)
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration || median) {
+        times[name_of(run)] = run.GetAdjustedRealTime();
+        cpu_times[name_of(run)] = run.GetAdjustedCPUTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  // Real time per iteration by benchmark function name.
+  // "function" or "function/argument" of a run.
+  static std::string name_of(const Run& run) {
+    const std::string& args = run.run_name.args;
+    return args.empty() ? run.run_name.function_name : run.run_name.function_name + "/" + args;
+  }
+  // Real time per iteration by benchmark function name (with its argument,
+  // if it has one).
   std::map<std::string, double> times;
+  // The same in processor time, which a machine shared with other work
+  // disturbs less.
+  std::map<std::string, double> cpu_times;
 };

@@ -1,17 +1,19 @@
 // How long the program takes to show its window.
 //
-// startup/0 and startup/10000: from exec of the built program to the X
+// startup/0 and startup/100000: from exec of the built program to the X
 // server mapping its main window, on a virtual screen (Xvfb), in a data
-// folder with no cards and with 10,000 registered cards (every other holder
-// in, so 5,000 names fill the list). sound.ini holds 1 (the wave plays on
+// folder with no cards and with 100,000 registered cards (every other holder
+// in, so 50,000 names fill the list). sound.ini holds 1 (the wave plays on
 // while start-up goes on; the tone of mode 0 holds start-up for its 500 ms
-// by design). map_floor: the same for a bare Xlib program that maps one
-// window, in the same run.
-// Goal on a 2-core machine: startup/0 under 300 ms, startup/10000 under
-// 600 ms; the counter vs_floor gives the ratio to map_floor.
+// by design). Floors in the same run: map_floor, a bare Xlib program that
+// maps one window; files_floor/100000, reading idm_list.txt and opening and
+// reading every state file in this process.
+// Goals on a 2-core machine: startup/0 under 300 ms; startup/100000 under a
+// second and at most 1.3 times files_floor (the counter vs_files).
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,6 +27,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "bench/bench_folders.h"
 
 namespace {
 
@@ -105,13 +109,13 @@ virtual_screen& screen() {
 std::string self_path;
 double floor_seconds = 0;
 
+bench_folders folders;
+
+// The data folder with `cards` cards, every other holder in.
 fs::path data_folder(int cards) {
-  fs::path folder = fs::temp_directory_path() / ("portelia-startup-" + std::to_string(getpid()) + "-" +
-                                                 std::to_string(cards));
-  if (fs::exists(folder / "idm_list.txt") || (cards == 0 && fs::exists(folder / "sound.ini"))) return folder;
-  fs::create_directories(folder);
-  std::ofstream(folder / "sound.ini", std::ios::binary) << "1\r\n";
-  if (cards > 0) {
+  return folders.get(std::to_string(cards), [cards](const fs::path& folder) {
+    std::ofstream(folder / "sound.ini", std::ios::binary) << "1\r\n";
+    if (cards == 0) return;
     std::ofstream roster(folder / "idm_list.txt", std::ios::binary);
     for (int i = 0; i < cards; ++i) {
       char idm[17];
@@ -119,14 +123,13 @@ fs::path data_folder(int cards) {
       roster << idm << " 1700000000 name" << i << "\r\n";
       std::ofstream(folder / (std::string(idm) + "_inf.txt"), std::ios::binary) << "state " << (i % 2) << "\r\n";
     }
-  }
-  return folder;
+  });
 }
 
 // Seconds from exec of `argv` in `folder` to its main window being mapped.
 double time_to_window(const std::vector<std::string>& argv, const fs::path& folder, benchmark::State& state) {
   virtual_screen& s = screen();
-  std::string reader = (folder.parent_path() / ("portelia-startup-reader-" + std::to_string(getpid()))).string();
+  std::string reader = (folder / "reader.state").string();
   auto start = std::chrono::steady_clock::now();
   pid_t child = fork();
   if (child == 0) {
@@ -161,9 +164,27 @@ void map_floor(benchmark::State& state) {
 }
 BENCHMARK(map_floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+double files_seconds = 0;
+
+void files_floor(benchmark::State& state) {
+  const fs::path folder = data_folder(static_cast<int>(state.range(0)));
+  std::vector<char> roster;
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    read_roster_and_state_files(folder, &roster);
+    double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(t);
+    total += t;
+  }
+  if (state.iterations() > 0) files_seconds = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(files_floor)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void startup(benchmark::State& state) {
   if (!screen().watcher) state.SkipWithError("Xvfb did not start");
-  fs::path folder = data_folder(static_cast<int>(state.range(0)));
+  const int cards = static_cast<int>(state.range(0));
+  fs::path folder = data_folder(cards);
   double total = 0;
   for (auto _ : state) {
     double t = time_to_window({PORTELIA_PROGRAM}, folder, state);
@@ -171,10 +192,11 @@ void startup(benchmark::State& state) {
     total += t;
   }
   double mean = state.iterations() > 0 ? total / static_cast<double>(state.iterations()) : 0;
-  if (floor_seconds > 0) state.counters["vs_floor"] = mean / floor_seconds;
-  state.counters["goal_ms"] = state.range(0) == 0 ? 300 : 600;
+  if (floor_seconds > 0) state.counters["vs_map"] = mean / floor_seconds;
+  if (cards > 0 && files_seconds > 0) state.counters["vs_files"] = mean / files_seconds;
+  state.counters["goal_ms"] = cards == 0 ? 300 : 1000;
 }
-BENCHMARK(startup)->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(startup)->Arg(0)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
@@ -184,6 +206,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (int cards : {0, 10000}) fs::remove_all(data_folder(cards));
   return 0;
 }

@@ -1,4 +1,6 @@
-// One poll tick through the headless message loop (the timer found due, the
+// The headless message loop's own cost, with a toy window procedure that
+// does no poll (the program's real idle tick, with its reader library, is
+// idle_tick in bench/app/program_bench): one tick through the loop (the timer found due, the
 // virtual clock moved to it, WM_TIMER dispatched, the whole client area
 // invalidated and repainted with one line of text), against its floor in the
 // same run: the same WM_TIMER and WM_PAINT handed to the window procedure

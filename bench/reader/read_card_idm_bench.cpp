@@ -56,8 +56,9 @@ BENCHMARK(idle_read_card_idm);
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "portelia-bench-reader";
-  std::filesystem::create_directories(folder);
+  std::string pattern = (std::filesystem::temp_directory_path() / "portelia-bench-reader-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return 1;
+  const std::filesystem::path folder = pattern;
   state_path = (folder / "reader.state").string();
   library_path = std::string(PORTELIA_COMMON_FOLDER) + "/readers/libportelia-reader.so";
   setenv("PORTELIA_EMULATED_READER", state_path.c_str(), 1);

@@ -92,7 +92,16 @@ font_metrics qt_view::dialog_font(std::string_view face, int points) {
 font_metrics qt_view::system_font() { return metrics_of(system_font_); }
 
 int qt_view::text_width(std::string_view line) {
-  return QFontMetrics(system_font_).horizontalAdvance(from_sjis(line));
+  for (const auto& [text, width] : widths_) {
+    if (text == line) return width;
+  }
+  constexpr size_t kept = 8;
+  const int width = QFontMetrics(system_font_).horizontalAdvance(from_sjis(line));
+  if (widths_.size() < kept)
+    widths_.emplace_back(std::string(line), width);
+  else
+    widths_[next_width_++ % kept] = {std::string(line), width};
+  return width;
 }
 
 QWidget* qt_view::widget_of(HWND window) const {
@@ -126,10 +135,7 @@ void qt_view::window_changed(HWND window, window_change change) {
       break;
     }
     case window_change::text: refresh_text(window); break;
-    case window_change::items:
-      // A list filled item by item is rebuilt once, before Qt next draws.
-      stale_lists_.insert(window);
-      break;
+    case window_change::items: refresh_selection(window); break;
     case window_change::geometry: refresh_geometry(window); break;
     case window_change::focus: refresh_focus(window); break;
     case window_change::enabled: {
@@ -283,19 +289,44 @@ void qt_view::refresh_text(HWND window) {
   }
 }
 
+void qt_view::list_changed(HWND window, list_change change, size_t row) {
+  auto* list = qobject_cast<QListWidget*>(widget_of(window));
+  if (!list || stale_lists_.count(window)) return;
+  // Rows inserted one at a time each move the rows after them: past a few,
+  // one rebuild before Qt next draws costs less.
+  constexpr size_t followed = 64;
+  if (++list_changes_[window] > followed) {
+    stale_lists_.insert(window);
+    return;
+  }
+  QSignalBlocker quiet(list);
+  const int at = static_cast<int>(row);
+  std::string text;
+  switch (change) {
+    case list_change::inserted:
+      if (list_item_at(window, row, &text)) list->insertItem(at, from_sjis(text));
+      break;
+    case list_change::deleted: delete list->takeItem(at); break;
+    case list_change::cleared: list->clear(); break;
+  }
+}
+
 void qt_view::refresh_items(HWND window) {
   auto* list = qobject_cast<QListWidget*>(widget_of(window));
-  window_info info;
-  if (!list || !query_window(window, &info)) return;
+  if (!list) return;
   QSignalBlocker quiet(list);
   QStringList wanted;
-  for (const std::string& item : info.items) wanted << from_sjis(item);
-  bool same = list->count() == wanted.size();
-  for (int i = 0; same && i < wanted.size(); ++i) same = list->item(i)->text() == wanted[i];
-  if (!same) {
-    list->clear();
-    list->addItems(wanted);
-  }
+  for (const std::string& item : list_items_of(window)) wanted << from_sjis(item);
+  list->clear();
+  list->addItems(wanted);
+  refresh_selection(window);
+}
+
+void qt_view::refresh_selection(HWND window) {
+  auto* list = qobject_cast<QListWidget*>(widget_of(window));
+  window_info info;
+  if (!list || stale_lists_.count(window) || !query_window(window, &info)) return;
+  QSignalBlocker quiet(list);
   list->setCurrentRow(info.selection);
 }
 
@@ -356,6 +387,7 @@ void qt_view::destroy(HWND window) {
   QWidget* w = it->second.widget.data();
   mirrors_.erase(it);
   stale_lists_.erase(window);
+  list_changes_.erase(window);
   delete w;
 }
 
@@ -382,8 +414,10 @@ void qt_view::draw_text(HWND window, const RECT& cell, const RECT& clip, std::st
 }
 
 void qt_view::wait_for_input(std::optional<int64_t> deadline_ms) {
-  for (HWND list : stale_lists_) refresh_items(list);
+  const std::unordered_set<HWND> stale = std::move(stale_lists_);
   stale_lists_.clear();
+  for (HWND list : stale) refresh_items(list);
+  list_changes_.clear();
   // Whatever Qt has ready first: it may be the input the program waits for.
   QApplication::processEvents(QEventLoop::AllEvents);
   if (messages_pending()) return;

@@ -18,8 +18,11 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/window/view.h"
 
@@ -43,6 +46,9 @@ class qt_view final : public view {
   font_metrics system_font() override;
   int text_width(std::string_view line) override;
   void window_changed(HWND window, window_change change) override;
+  // Follows the list row by row; a list changed many times before the view
+  // next waits (filled at start-up) is rebuilt once instead.
+  void list_changed(HWND window, list_change change, size_t row) override;
   void fill_rect(HWND window, const RECT& rect, COLORREF colour) override;
   void draw_text(HWND window, const RECT& cell, const RECT& clip, std::string_view line, COLORREF colour,
                  COLORREF background, bool opaque) override;
@@ -69,6 +75,7 @@ class qt_view final : public view {
   void create_control(HWND window);
   void refresh_text(HWND window);
   void refresh_items(HWND window);
+  void refresh_selection(HWND window);
   void refresh_geometry(HWND window);
   void refresh_focus(HWND window);
   void show_top_level(HWND window, bool show);
@@ -81,6 +88,12 @@ class qt_view final : public view {
   std::optional<QFont> next_dialog_font_;
   std::unordered_map<HWND, mirror> mirrors_;
   std::unordered_set<HWND> stale_lists_;
+  // Row changes followed one by one since the view last waited, by list.
+  std::unordered_map<HWND, size_t> list_changes_;
+  // Widths of the lines measured last, with the line (a repaint draws the
+  // same text again).
+  std::vector<std::pair<std::string, int>> widths_;
+  size_t next_width_ = 0;
   bool application_icon_set_ = false;
 };
 

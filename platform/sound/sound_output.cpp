@@ -92,7 +92,7 @@ class sound_player {
     if (worker_.joinable()) worker_.join();
   }
 
-  void play(sound_pcm pcm) {
+  void play(std::shared_ptr<const sound_pcm> pcm) {
     std::lock_guard<std::mutex> hold(lock_);
     if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
     next_ = std::move(pcm);
@@ -126,12 +126,12 @@ class sound_player {
     for (;;) {
       wake_.wait(hold, [this] { return quitting_ || has_next_; });
       if (quitting_) return;
-      const sound_pcm pcm = std::move(next_);
+      const std::shared_ptr<const sound_pcm> pcm = std::move(next_);
       has_next_ = false;
       playing_ = true;
       const uint64_t mine = generation_;
       hold.unlock();
-      play_on_device(pcm, [this, mine] { return generation_ != mine || quitting_; });
+      if (pcm) play_on_device(*pcm, [this, mine] { return generation_ != mine || quitting_; });
       hold.lock();
       playing_ = false;
       idle_.notify_all();
@@ -142,7 +142,7 @@ class sound_player {
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::thread worker_;
-  sound_pcm next_;
+  std::shared_ptr<const sound_pcm> next_;
   bool has_next_ = false;
   bool playing_ = false;
   std::atomic<uint64_t> generation_{0};
@@ -163,7 +163,7 @@ void sound_output_enable(bool on) {
 
 bool sound_output_enabled() { return output_on; }
 
-void sound_output_play(sound_pcm pcm) {
+void sound_output_play(std::shared_ptr<const sound_pcm> pcm) {
   if (output_on) the_player().play(std::move(pcm));
 }
 

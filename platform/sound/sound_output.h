@@ -3,6 +3,8 @@
 // platform layer so that callers never wait for the device. When there is no
 // device, or it is busy or broken, nothing is played and nothing is reported.
 #pragma once
+#include <memory>
+
 #include "platform/sound/sound_wave.h"
 #include "platform/win32/win32_types.h"
 
@@ -12,9 +14,10 @@
 void sound_output_enable(bool on);
 bool sound_output_enabled();
 
-// Stops the sound that plays, if any, and starts `pcm`; returns at once.
-// Does nothing while output is off.
-void sound_output_play(sound_pcm pcm);
+// Stops the sound that plays, if any, and starts `pcm` (shared, so that a
+// wave decoded once plays again without a copy); returns at once. Does
+// nothing while output is off.
+void sound_output_play(std::shared_ptr<const sound_pcm> pcm);
 
 // Stops the sound that plays, if any; returns at once.
 void sound_output_stop();

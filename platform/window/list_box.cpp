@@ -1,11 +1,9 @@
 // The LISTBOX control. With LBS_SORT a new item goes after every item that
 // does not sort after it (list_box_order.h): a stable ascending order in
 // which equal texts keep their arrival order.
-#include <algorithm>
 #include <cstring>
 
 #include "platform/window/builtin_classes.h"
-#include "platform/window/list_box_order.h"
 
 namespace platform {
 namespace {
@@ -21,9 +19,9 @@ bool valid_index(const window_record& w, WPARAM index) { return index < w.items.
 LRESULT insert_at(window_record& w, size_t at, LPARAM lparam) {
   const char* text = reinterpret_cast<const char*>(lparam);
   if (!text) return LB_ERR;
-  w.items.insert(w.items.begin() + static_cast<std::ptrdiff_t>(at), std::string(text));
+  w.items.insert(at, std::string(text));
   if (w.selection >= static_cast<int>(at)) ++w.selection;
-  notify_view(w.handle, window_change::items);
+  notify_list_view(w.handle, list_change::inserted, at);
   return static_cast<LRESULT>(at);
 }
 
@@ -36,15 +34,7 @@ LRESULT CALLBACK list_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     case LB_ADDSTRING: {
       const char* text = reinterpret_cast<const char*>(lparam);
       if (!text) return LB_ERR;
-      size_t at = w->items.size();
-      if (w->style & LBS_SORT) {
-        at = static_cast<size_t>(
-            std::upper_bound(w->items.begin(), w->items.end(), std::string_view(text),
-                             [](std::string_view a, const std::string& b) {
-                               return list_box_sorts_before(a, b);
-                             }) -
-            w->items.begin());
-      }
+      const size_t at = (w->style & LBS_SORT) ? w->items.sorted_place(text) : w->items.size();
       return insert_at(*w, at, lparam);
     }
     case LB_INSERTSTRING: {
@@ -55,18 +45,18 @@ LRESULT CALLBACK list_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     }
     case LB_DELETESTRING: {
       if (!valid_index(*w, wparam)) return LB_ERR;
-      w->items.erase(w->items.begin() + static_cast<std::ptrdiff_t>(wparam));
+      w->items.erase(wparam);
       if (w->selection == static_cast<int>(wparam))
         w->selection = -1;
       else if (w->selection > static_cast<int>(wparam))
         --w->selection;
-      notify_view(hwnd, window_change::items);
+      notify_list_view(hwnd, list_change::deleted, wparam);
       return static_cast<LRESULT>(w->items.size());
     }
     case LB_RESETCONTENT:
       w->items.clear();
       w->selection = -1;
-      notify_view(hwnd, window_change::items);
+      notify_list_view(hwnd, list_change::cleared, 0);
       return 0;
     case LB_GETCOUNT:
       return static_cast<LRESULT>(w->items.size());
@@ -75,13 +65,13 @@ LRESULT CALLBACK list_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
       // (LB_GETTEXTLEN + 1 bytes), as with the system's list box.
       char* buffer = reinterpret_cast<char*>(lparam);
       if (!valid_index(*w, wparam) || !buffer) return LB_ERR;
-      const std::string& item = w->items[wparam];
+      const std::string& item = w->items.at(wparam);
       std::memcpy(buffer, item.c_str(), item.size() + 1);
       return static_cast<LRESULT>(item.size());
     }
     case LB_GETTEXTLEN:
       if (!valid_index(*w, wparam)) return LB_ERR;
-      return static_cast<LRESULT>(w->items[wparam].size());
+      return static_cast<LRESULT>(w->items.at(wparam).size());
     case LB_SETCURSEL:
       if (static_cast<intptr_t>(wparam) == -1) {
         w->selection = -1;

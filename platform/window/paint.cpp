@@ -307,8 +307,14 @@ int WINAPI DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) 
     for (auto& line : lines) line = expand_tabs(line);
   }
 
+  // Each line is measured once, through the view.
+  std::vector<int> widths;
+  widths.reserve(lines.size());
   int widest = 0;
-  for (const auto& line : lines) widest = std::max(widest, v.text_width(line));
+  for (const auto& line : lines) {
+    widths.push_back(v.text_width(line));
+    widest = std::max(widest, widths.back());
+  }
   int height = static_cast<int>(lines.size()) * line_height;
   if (format & DT_CALCRECT) {
     rect->right = rect->left + widest;
@@ -323,7 +329,7 @@ int WINAPI DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) 
   }
   RECT clip = (format & DT_NOCLIP) ? d->clip : intersect(d->clip, *rect);
   for (size_t i = 0; i < lines.size(); ++i) {
-    int width = v.text_width(lines[i]);
+    const int width = widths[i];
     int left = rect->left;
     if (format & DT_CENTER) left = rect->left + (rect->right - rect->left - width) / 2;
     if (format & DT_RIGHT) left = rect->right - width;

@@ -72,8 +72,10 @@ size_t sjis_without_last_char(std::string_view text) {
   return last;
 }
 
+// Each conversion keeps one converter per thread, opened at its first use:
+// opening one costs far more than converting a name.
 std::string utf16_to_sjis(const char16_t* text, size_t units) {
-  converter c("CP932", "UTF-16LE");
+  thread_local converter c("CP932", "UTF-16LE");
   std::vector<char> bytes(units * 2);
   for (size_t i = 0; i < units; ++i) {
     bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
@@ -83,12 +85,12 @@ std::string utf16_to_sjis(const char16_t* text, size_t units) {
 }
 
 std::string sjis_to_utf8(std::string_view text) {
-  converter c("UTF-8", "CP932");
+  thread_local converter c("UTF-8", "CP932");
   return c.run(text.data(), text.size(), 1);
 }
 
 std::string utf8_to_sjis(std::string_view text) {
-  converter c("CP932", "UTF-8");
+  thread_local converter c("CP932", "UTF-8");
   return c.run(text.data(), text.size(), 1);
 }
 

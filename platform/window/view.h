@@ -23,10 +23,15 @@ enum class window_change {
   hidden,
   text,
   enabled,
-  items,      // list box items or selection
+  items,      // list box selection (its items: list_changed)
   geometry,
   focus,
 };
+
+// A change to a list box's items at one row, so that a view follows the list
+// row by row: `inserted` (the row now holds the new item), `deleted` (the
+// item that was at the row is gone), `cleared` (no items left; row 0).
+enum class list_change { inserted, deleted, cleared };
 
 // Font sizes in pixels: the average character width and the line height.
 struct font_metrics {
@@ -63,6 +68,7 @@ class view {
   virtual int text_width(std::string_view line) = 0;
 
   virtual void window_changed(HWND, window_change) {}
+  virtual void list_changed(HWND, list_change, size_t /*row*/) {}
   // Drawing on a window's persistent client surface, in client pixels,
   // already clipped to the window's client area.
   virtual void fill_rect(HWND window, const RECT& rect, COLORREF colour) = 0;

@@ -39,6 +39,10 @@ void free_window(HWND hwnd) {
   if (s.focus == hwnd) s.focus = nullptr;
   if (s.active == hwnd) s.active = nullptr;
   s.windows.erase(reinterpret_cast<uintptr_t>(hwnd));
+  if (s.found_handle == reinterpret_cast<uintptr_t>(hwnd)) {
+    s.found_handle = 0;
+    s.found = nullptr;
+  }
   notify_view(hwnd, window_change::destroyed);
 }
 

@@ -42,10 +42,21 @@ bool query_window(HWND hwnd, window_info* out) {
   out->is_button = w->kind == control_kind::button;
   out->is_list_box = w->kind == control_kind::list_box;
   out->is_static = w->kind == control_kind::static_text;
-  out->items = w->items;
   out->selection = w->selection;
   out->menu = w->parent ? nullptr : w->menu;
   out->icon = w->icon;
+  return true;
+}
+
+std::vector<std::string> list_items_of(HWND hwnd) {
+  window_record* w = find_window(hwnd);
+  return w ? w->items.all() : std::vector<std::string>{};
+}
+
+bool list_item_at(HWND hwnd, size_t row, std::string* out) {
+  window_record* w = find_window(hwnd);
+  if (!w || row >= w->items.size()) return false;
+  *out = w->items.at(row);
   return true;
 }
 

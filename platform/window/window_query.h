@@ -29,8 +29,7 @@ struct window_info {
   bool is_button = false;
   bool is_list_box = false;
   bool is_static = false;
-  std::vector<std::string> items;  // list box
-  int selection = -1;
+  int selection = -1;  // list box (its items: list_items_of)
   HMENU menu = nullptr;
   HICON icon = nullptr;
 };
@@ -54,6 +53,11 @@ struct icon_info {
 
 // False when the window does not exist.
 bool query_window(HWND hwnd, window_info* out);
+// A list box's items in order (none for any other window): a copy of all of
+// them, so for a view that rebuilds its list or a test that reads it whole.
+std::vector<std::string> list_items_of(HWND hwnd);
+// The item at `row` of a list box; false when there is none.
+bool list_item_at(HWND hwnd, size_t row, std::string* out);
 // Top-level windows, oldest first.
 std::vector<HWND> top_level_windows();
 std::vector<HWND> child_windows(HWND hwnd);

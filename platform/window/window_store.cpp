@@ -44,9 +44,14 @@ uintptr_t new_handle_value() {
 
 window_record* find_window(HWND hwnd) {
   if (!hwnd) return nullptr;
-  auto& windows = store().windows;
-  auto it = windows.find(reinterpret_cast<uintptr_t>(hwnd));
-  return it == windows.end() ? nullptr : it->second.get();
+  window_store& s = store();
+  const auto value = reinterpret_cast<uintptr_t>(hwnd);
+  if (value == s.found_handle) return s.found;
+  auto it = s.windows.find(value);
+  if (it == s.windows.end()) return nullptr;
+  s.found_handle = value;
+  s.found = it->second.get();
+  return s.found;
 }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
@@ -154,6 +159,9 @@ RECT outer_rect_for_client(DWORD style, bool has_menu, const RECT& client) {
 }
 
 void notify_view(HWND hwnd, window_change change) { current_view().window_changed(hwnd, change); }
+void notify_list_view(HWND hwnd, list_change change, size_t row) {
+  current_view().list_changed(hwnd, change, row);
+}
 
 LRESULT call_window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   window_record* w = find_window(hwnd);

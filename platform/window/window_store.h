@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/window/list_items.h"
 #include "platform/window/view.h"
 #include "platform/win32/win32_window.h"
 
@@ -68,7 +69,7 @@ struct window_record {
   RECT update{};
 
   // Built-in controls.
-  std::vector<std::string> items;
+  list_items items;
   int selection = -1;
   bool text_selected = false;  // edit: typing replaces the whole text
 
@@ -128,6 +129,10 @@ struct brush_record {
 
 struct window_store {
   std::map<uintptr_t, std::unique_ptr<window_record>> windows;  // by handle: creation order
+  // The window found last (find_window), kept while it lives: a loop of
+  // messages to one window finds it without a search.
+  uintptr_t found_handle = 0;
+  window_record* found = nullptr;
   std::vector<window_class_record> classes;
   std::deque<MSG> posted;
   std::deque<MSG> input;
@@ -174,6 +179,7 @@ RECT outer_rect_for_client(DWORD style, bool has_menu, const RECT& client);
 
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 void notify_view(HWND hwnd, window_change change);
+void notify_list_view(HWND hwnd, list_change change, size_t row);
 
 // Calls the window's procedure (or 0 when the window is gone).
 LRESULT call_window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);

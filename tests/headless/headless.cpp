@@ -208,8 +208,7 @@ std::string text_of(HWND hwnd) {
 }
 
 std::vector<std::string> list_items(HWND list) {
-  platform::window_info info;
-  return platform::query_window(list, &info) ? info.items : std::vector<std::string>{};
+  return platform::list_items_of(list);
 }
 
 bool is_visible(HWND hwnd) { return IsWindowVisible(hwnd) != FALSE; }

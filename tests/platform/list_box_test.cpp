@@ -3,12 +3,16 @@
 // delete of the first match, and LB_GETTEXT into the caller's buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "tests/headless/headless.h"
 #include "platform/win32/win32.h"
+#include "platform/window/list_box_order.h"
 #include "recording.h"
 
 namespace {
@@ -187,6 +191,110 @@ TEST_F(list_box_test, clicks_send_notifications_to_the_parent) {
       {"main", WM_COMMAND, MAKEWPARAM(1, LBN_DBLCLK)},
   };
   EXPECT_EQ(recording::log(), expected);
+}
+
+
+// Long runs of adds and deletes in random order, checked step by step
+// against a plain vector kept the way a list box keeps its items: a sorted
+// add goes after every item that does not sort after it; deletes and
+// positional inserts land anywhere, so the list grows, shrinks to nothing
+// and grows again across many hundreds of items.
+struct churn_case {
+  const char* name;
+  DWORD sort;            // LBS_SORT or 0
+  int names;             // distinct names drawn from: few give many duplicates
+  int steps;
+  int delete_percent;    // of steps after the list has grown
+  bool positional;       // adds are LB_INSERTSTRING at a random row
+};
+
+void PrintTo(const churn_case& c, std::ostream* out) { *out << c.name; }
+
+class list_churn : public list_box_test, public ::testing::WithParamInterface<churn_case> {};
+
+TEST_P(list_churn, keeps_the_same_items_in_the_same_order_as_a_plain_list) {
+  const churn_case& c = GetParam();
+  HWND box = CreateWindowExA(0, "LISTBOX", nullptr, WS_CHILD | c.sort, 0, 0, 100, 100, main,
+                             reinterpret_cast<HMENU>(2), nullptr, nullptr);
+  ASSERT_NE(box, nullptr);
+  std::mt19937 random(20260401);
+  strings model;
+  auto name_of = [&](int i) {
+    // Shift-JIS and ASCII names, some a prefix of another.
+    static const char* const stems[] = {"山田", "佐藤", "abe", "アベ", "ab", ""};
+    return std::string(stems[i % 6]) + std::to_string(i / 6);
+  };
+  auto check_all = [&](int step) {
+    ASSERT_EQ(headless::list_items(box), model) << "after step " << step;
+    ASSERT_EQ(SendMessageA(box, LB_GETCOUNT, 0, 0), static_cast<LRESULT>(model.size()));
+    char buffer[256];
+    for (size_t i = 0; i < model.size(); ++i) {
+      ASSERT_EQ(SendMessageA(box, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buffer)),
+                static_cast<LRESULT>(model[i].size()));
+      ASSERT_EQ(model[i], buffer) << "row " << i << " after step " << step;
+    }
+  };
+  for (int step = 0; step < c.steps; ++step) {
+    // The first third only grows, then the list goes up and down, and the
+    // last stretch deletes more than it adds.
+    int deletes = step < c.steps / 3 ? 0 : step > c.steps * 3 / 4 ? 90 : c.delete_percent;
+    if (!model.empty() && static_cast<int>(random() % 100) < deletes) {
+      size_t row = random() % model.size();
+      ASSERT_EQ(SendMessageA(box, LB_DELETESTRING, row, 0), static_cast<LRESULT>(model.size() - 1));
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(row));
+    } else {
+      std::string text = name_of(static_cast<int>(random() % static_cast<unsigned>(c.names)));
+      size_t at = model.size();
+      LRESULT got;
+      if (c.positional) {
+        at = random() % (model.size() + 1);
+        got = SendMessageA(box, LB_INSERTSTRING, at, reinterpret_cast<LPARAM>(text.c_str()));
+      } else {
+        if (c.sort) {
+          at = static_cast<size_t>(std::upper_bound(model.begin(), model.end(), text,
+                                                    [](const std::string& a, const std::string& b) {
+                                                      return platform::list_box_sorts_before(a, b);
+                                                    }) -
+                                   model.begin());
+        }
+        got = SendMessageA(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+      }
+      ASSERT_EQ(got, static_cast<LRESULT>(at)) << "add of " << text << " at step " << step;
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), text);
+    }
+    if (step % 700 == 0) check_all(step);
+  }
+  check_all(c.steps);
+  SendMessageA(box, LB_RESETCONTENT, 0, 0);
+  model.clear();
+  check_all(c.steps + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, list_churn,
+    ::testing::Values(churn_case{"sorted_many_duplicates", LBS_SORT, 40, 4000, 40, false},
+                      churn_case{"sorted_mostly_distinct", LBS_SORT, 100000, 4000, 30, false},
+                      churn_case{"unsorted_appends", 0, 500, 3000, 40, false},
+                      churn_case{"unsorted_inserts_anywhere", 0, 500, 3000, 40, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(list_box_test, a_sorted_fill_in_reverse_order_comes_out_ascending) {
+  // Every add goes to the front: the worst order for a list kept as one array.
+  strings expected;
+  for (int i = 2999; i >= 0; --i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "n%05d", i);
+    EXPECT_EQ(add(name), 0);
+  }
+  for (int i = 0; i < 3000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "n%05d", i);
+    expected.push_back(name);
+  }
+  EXPECT_EQ(headless::list_items(list), expected);
+  remove_first("n01500");
+  expected.erase(expected.begin() + 1500);
+  EXPECT_EQ(headless::list_items(list), expected);
 }
 
 }  // namespace

@@ -1,0 +1,188 @@
+// The real program (its window procedure, the real reader library on the
+// emulated reader, the list box and the headless view), each figure against
+// a floor of raw system calls measured in the same run:
+//
+// idle_tick: one poll tick with no card through the headless message loop
+//   (WM_TIMER, the reader library loaded, polled and unloaded, the repaint);
+//   floor_of_a_tick: dlopen of a library with the nine entry points and
+//   nothing else, nine dlsym, dlclose, one read of the reader's state file.
+//   Goal: at most 1.2x.
+// card_event/N: one card event for a known card (in, then out the next
+//   time) with N cards of which half are in, and the repaint that follows;
+//   floor_of_an_event/N: in the same folder, read the card's state file,
+//   write the new one beside it, append the line to in_out.txt, rename.
+//   Goal: at most 1.5x at every N.
+// startup/N: roster load, the main window made and shown with its list
+//   filled (N cards, half in); floor_of_a_startup/N: read idm_list.txt and
+//   open and read every state file. Goal: at most 1.3x.
+//
+// Each benchmark makes its own data folder (mkdtemp) and removes it at exit.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "attendance/card_event.h"
+#include "attendance/roster.h"
+#include "audio/sound_mode.h"
+#include "bench/bench_folders.h"
+#include "bench/ratio_reporter.h"
+#include "platform/sound/sound_output.h"
+#include "readerlib/reader_file.h"
+#include "resources/app_instance.h"
+#include "resources/embedded_resources.h"
+#include "resources/resource_ids.h"
+#include "platform/window/resource_data.h"
+#include "tests/headless/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bench_folders folders;
+
+// Enters the data folder of `key` with `cards` cards, every other one in
+// (made at first use), and returns the folder above it.
+fs::path enter(const std::string& key, int cards) {
+  const fs::path folder = folders.get(key, [cards](const fs::path& folder) {
+    fs::create_directories(folder / "data");
+    write_cards(folder / "data", cards);
+    save_emulated_reader((folder / "reader.state").string(), emulated_reader{}, nullptr);
+  });
+  fs::current_path(folder / "data");
+  return folder;
+}
+
+HINSTANCE program_module = nullptr;
+
+// The program as WinMain starts it, up to its message loop (which the
+// headless driver runs instead).
+HWND start_program(const fs::path& folder) {
+  setenv("PORTELIA_EMULATED_READER", (folder / "reader.state").c_str(), 1);
+  headless::reset();
+  app_instance = program_module;
+  sound_mode_load();
+  play_startup_sound();
+  roster_load();
+  HWND window = main_window_create(app_instance);
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+  SetTimer(window, POLL_TIMER_ID, 3000, nullptr);
+  return window;
+}
+
+void floor_of_a_tick(benchmark::State& state) {
+  const fs::path folder = enter("tick-floor", 0);
+  const std::string reader = (folder / "reader.state").string();
+  static const char* const names[] = {"initialize_library", "dispose_library", "open_reader_writer_auto",
+                                      "close_reader_writer", "polling_and_get_card_information",
+                                      "polling_and_request_system_code", "polling_and_search_service_code",
+                                      "read_block_without_encryption", "write_block_without_encryption"};
+  char text[4096];
+  for (auto _ : state) {
+    void* module = dlopen(PORTELIA_MINIMAL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    for (const char* name : names) benchmark::DoNotOptimize(dlsym(module, name));
+    if (module) dlclose(module);
+    const int file = open(reader.c_str(), O_RDONLY | O_CLOEXEC);
+    benchmark::DoNotOptimize(read(file, text, sizeof text));
+    close(file);
+  }
+}
+BENCHMARK(floor_of_a_tick);
+
+void idle_tick(benchmark::State& state) {
+  start_program(enter("tick", 0));
+  for (auto _ : state) headless::run_for_ms(3000);
+  if (std::strcmp(last_idm, "") != 0) state.SkipWithError("a card was read");
+}
+BENCHMARK(idle_tick);
+
+void floor_of_an_event(benchmark::State& state) {
+  const int cards = static_cast<int>(state.range(0));
+  enter("event-floor" + std::to_string(cards), cards);
+  const std::string name = idm_of(cards / 2) + "_inf.txt";
+  for (auto _ : state) raw_card_event(name, cards / 2);
+}
+BENCHMARK(floor_of_an_event)->Arg(100)->Arg(10000)->Arg(100000);
+
+void card_event(benchmark::State& state) {
+  const int cards = static_cast<int>(state.range(0));
+  HWND window = start_program(enter("event" + std::to_string(cards), cards));
+  const std::string idm = idm_of(cards / 2);
+  int64_t time = 1775034000;
+  // Half the cards are in, the benchmarked one among them after an odd
+  // number of earlier runs.
+  const LRESULT listed = SendMessageA(presence_list, LB_GETCOUNT, 0, 0);
+  for (auto _ : state) {
+    handle_card_event(window, idm.c_str(), ++time);
+    headless::run_until_idle();
+    headless::clear_drawing();
+  }
+  const LRESULT now = SendMessageA(presence_list, LB_GETCOUNT, 0, 0);
+  if ((listed != cards / 2 && listed != cards / 2 + 1) || now < cards / 2 || now > cards / 2 + 1)
+    state.SkipWithError("the list does not follow the events");
+}
+BENCHMARK(card_event)->Arg(100)->Arg(10000)->Arg(100000);
+
+void floor_of_a_startup(benchmark::State& state) {
+  const int cards = static_cast<int>(state.range(0));
+  enter("startup-floor" + std::to_string(cards), cards);
+  std::vector<char> roster;
+  for (auto _ : state) read_roster_and_state_files(fs::current_path(), &roster);
+}
+BENCHMARK(floor_of_a_startup)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void startup(benchmark::State& state) {
+  const int cards = static_cast<int>(state.range(0));
+  const fs::path folder = enter("startup" + std::to_string(cards), cards);
+  for (auto _ : state) {
+    start_program(folder);
+    headless::run_until_idle();
+  }
+  if (SendMessageA(presence_list, LB_GETCOUNT, 0, 0) != cards / 2) state.SkipWithError("wrong list");
+}
+BENCHMARK(startup)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Prints the ratio in real time and in processor time: on a machine shared
+// with other work the real time of both sides waits for the processor.
+void report(const ratio_reporter& reporter, const std::string& figure, const std::string& floor, double goal) {
+  auto ratio = [&](const std::map<std::string, double>& times) {
+    auto f = times.find(floor);
+    auto t = times.find(figure);
+    return f == times.end() || t == times.end() || f->second <= 0 ? -1.0 : t->second / f->second;
+  };
+  const double real = ratio(reporter.times);
+  const double cpu = ratio(reporter.cpu_times);
+  if (real < 0 || cpu < 0) return;
+  std::printf("%-16s / %-26s real %5.2f, cpu %5.2f (goal: at most %.2f) %s\n", figure.c_str(), floor.c_str(),
+              real, cpu, goal, real <= goal && cpu <= goal ? "met" : cpu <= goal || real <= goal ? "met in one" : "NOT MET");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  program_module = module_from_resources(portelia_resources, portelia_resources_size);
+  setenv("TZ", "UTC0", 1);
+  setenv("CommonProgramFiles", PORTELIA_COMMON_FOLDER, 1);
+  unsetenv("PORTELIA_READER");
+  sound_output_enable(false);
+  benchmark::Initialize(&argc, argv);
+  ratio_reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  report(reporter, "idle_tick", "floor_of_a_tick", 1.2);
+  for (const char* n : {"100", "10000", "100000"})
+    report(reporter, std::string("card_event/") + n, std::string("floor_of_an_event/") + n, 1.5);
+  report(reporter, "startup/100000", "floor_of_a_startup/100000", 1.3);
+  return 0;
+}

@@ -1,0 +1,111 @@
+// Data folders for benchmarks, and the raw floors of a start-up and of a
+// card event in one.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+// The identifier of card `i` of a benchmark's roster: spread out, as real
+// identifiers are.
+inline std::string idm_of(int i) {
+  char idm[17];
+  std::snprintf(idm, sizeof idm, "01010A10%08X", static_cast<unsigned>(i) * 2654435761u);
+  return idm;
+}
+
+// Fills the data folder `data` with sound.ini (mode 1, a wave) and `cards`
+// registered cards, every other holder in, their names in an order
+// unrelated to the roster's, as people register.
+inline void write_cards(const std::filesystem::path& data, int cards) {
+  std::ofstream(data / "sound.ini", std::ios::binary) << "1\r\n";
+  std::ofstream roster(data / "idm_list.txt", std::ios::binary);
+  for (int i = 0; i < cards; ++i) {
+    const std::string idm = idm_of(i);
+    roster << idm << ' ' << 1700000000 + i << " name " << (static_cast<unsigned>(i) * 2654435761u) % 1000003u
+           << "\r\n";
+    std::ofstream(data / (idm + "_inf.txt"), std::ios::binary) << "state " << (i % 2) << "\r\n";
+  }
+}
+
+// Folders made with mkdtemp, one per key (a benchmark and its size: no
+// benchmark sees another's files), filled once by the caller, removed at
+// exit.
+class bench_folders {
+ public:
+  bench_folders() = default;
+  bench_folders(const bench_folders&) = delete;
+  bench_folders& operator=(const bench_folders&) = delete;
+  ~bench_folders() {
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+    for (const auto& [key, folder] : folders_) std::filesystem::remove_all(folder, ignored);
+  }
+  // The folder of `key`, made and handed to `fill` at its first use.
+  std::filesystem::path get(const std::string& key, const std::function<void(const std::filesystem::path&)>& fill) {
+    auto found = folders_.find(key);
+    if (found != folders_.end()) return found->second;
+    std::string pattern = (std::filesystem::temp_directory_path() / "portelia-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    fill(pattern);
+    return folders_.emplace(key, pattern).first->second;
+  }
+
+ private:
+  std::map<std::string, std::filesystem::path> folders_;
+};
+
+// The floor of a start-up: reads `folder`/idm_list.txt whole, then opens and
+// reads the state file of each line's card (its first 16 bytes).
+inline void read_roster_and_state_files(const std::filesystem::path& folder, std::vector<char>* roster) {
+  const std::string roster_name = (folder / "idm_list.txt").string();
+  roster->assign(static_cast<size_t>(std::filesystem::file_size(roster_name)), '\0');
+  int fd = open(roster_name.c_str(), O_RDONLY | O_CLOEXEC);
+  benchmark::DoNotOptimize(read(fd, roster->data(), roster->size()));
+  close(fd);
+  std::string name = (folder / std::string(16, ' ')).string() + "_inf.txt";
+  const size_t idm_at = name.size() - 24;
+  char text[64];
+  for (size_t at = 0; at + 16 <= roster->size();) {
+    name.replace(idm_at, 16, roster->data() + at, 16);
+    fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    benchmark::DoNotOptimize(read(fd, text, sizeof text));
+    close(fd);
+    const void* end = std::memchr(roster->data() + at, '\n', roster->size() - at);
+    if (!end) break;
+    at = static_cast<size_t>(static_cast<const char*>(end) - roster->data()) + 1;
+  }
+}
+
+// The floor of a card event in the current folder, with plain system calls:
+// reads `state_name`, appends a line to in_out.txt, writes the flipped state
+// beside it and renames it over `state_name`, as the program does.
+inline void raw_card_event(const std::string& state_name, int number) {
+  const std::string fresh = state_name + ".new";
+  char buffer[128];
+  int fd = open(state_name.c_str(), O_RDONLY | O_CLOEXEC);
+  const ssize_t size = read(fd, buffer, sizeof buffer);
+  close(fd);
+  const int now_in = size > 6 && buffer[6] == '0' ? 1 : 0;
+  const int line = std::snprintf(buffer, sizeof buffer, "2026/04/01 09:00:00 %s name %d\r\n", now_in ? "in" : "out",
+                                 number);
+  fd = open("in_out.txt", O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(line)));
+  close(fd);
+  const int state_size = std::snprintf(buffer, sizeof buffer, "state %d\r\n", now_in);
+  fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(state_size)));
+  close(fd);
+  rename(fresh.c_str(), state_name.c_str());
+}
