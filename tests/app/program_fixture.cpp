@@ -177,6 +177,28 @@ std::string stamp_utc(int64_t unix_seconds) {
   return text;
 }
 
+void program_test::register_two_and_send_the_first_out(const std::string& a, const std::string& b) {
+  put_card(a);
+  answer_next_dialog("山田");
+  at(20.0, [&] { put_card(b); });
+  answer_next_dialog("佐藤");
+  at(26.0, [&] { put_card(a); });
+  at(30.0, [&] {
+    EXPECT_EQ(listed_names(), std::vector<std::string>{"佐藤"});
+    EXPECT_EQ(label_text(), "出勤者数1人");
+  });
+  quit_at(31.0);
+  EXPECT_EQ(run_program(), 0);
+
+  EXPECT_EQ(dialog_opened_ms.size(), 2u);
+  EXPECT_EQ(file("idm_list.txt"), roster_line(a, tick_second(1), "山田") + roster_line(b, tick_second(7), "佐藤"));
+  EXPECT_EQ(file("in_out.txt"), log_line(tick_second(1), "in__入室", "山田") +
+                                    log_line(tick_second(7), "in__入室", "佐藤") +
+                                    log_line(tick_second(9), "out_退室", "山田"));
+  EXPECT_EQ(file(a + "_inf.txt"), "state 0\r\n");
+  EXPECT_EQ(file(b + "_inf.txt"), "state 1\r\n");
+}
+
 int64_t tick_second(int n) { return scenario_start + (500 + 3000 * n) / 1000; }
 
 std::string roster_line(const std::string& idm, int64_t time, const std::string& name) {

@@ -38,6 +38,11 @@ class program_test : public ::testing::Test {
   // Closes the main window at `seconds` and answers yes to the quit question.
   void quit_at(double seconds);
 
+  // The story every reader tells alike: card `a` is registered as 山田, card
+  // `b` as 佐藤, then `a` is presented again. Runs the program to its end and
+  // checks the list, the head count and the files byte for byte.
+  void register_two_and_send_the_first_out(const std::string& a, const std::string& b);
+
   // The emulated reader.
   void put_card(const std::string& idm);
   void remove_card();

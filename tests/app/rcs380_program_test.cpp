@@ -52,26 +52,7 @@ class rcs380_program : public program_test {
 };
 
 TEST_F(rcs380_program, cards_a_b_a_register_two_people_and_send_the_first_out) {
-  put_card(card_a);
-  answer_next_dialog("山田");
-  at(20.0, [&] { put_card(card_b); });
-  answer_next_dialog("佐藤");
-  at(26.0, [&] { put_card(card_a); });
-  at(30.0, [&] {
-    EXPECT_EQ(listed_names(), std::vector<std::string>{"佐藤"});
-    EXPECT_EQ(label_text(), "出勤者数1人");
-  });
-  quit_at(31.0);
-  EXPECT_EQ(run_program(), 0);
-
-  EXPECT_EQ(dialog_opened_ms.size(), 2u);
-  EXPECT_EQ(file("idm_list.txt"), card_a + " " + std::to_string(tick_second(1)) + " 山田\r\n" +
-                                      card_b + " " + std::to_string(tick_second(7)) + " 佐藤\r\n");
-  EXPECT_EQ(file("in_out.txt"), log_line(tick_second(1), "in__入室", "山田") +
-                                    log_line(tick_second(7), "in__入室", "佐藤") +
-                                    log_line(tick_second(9), "out_退室", "山田"));
-  EXPECT_EQ(file(card_a + "_inf.txt"), "state 0\r\n");
-  EXPECT_EQ(file(card_b + "_inf.txt"), "state 1\r\n");
+  register_two_and_send_the_first_out(card_a, card_b);
 }
 
 TEST_F(rcs380_program, a_reader_unplugged_between_polls_is_found_again_when_plugged_back) {

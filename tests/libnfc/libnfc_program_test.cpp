@@ -45,26 +45,8 @@ class libnfc_program : public program_test {
 };
 
 TEST_F(libnfc_program, registers_a_card_and_records_a_b_a_byte_for_byte) {
-  put_card(card_a);
-  answer_next_dialog("山田");
-  at(20.0, [&] { put_card(card_b); });
-  answer_next_dialog("佐藤");
-  at(26.0, [&] { put_card(card_a); });
-  at(30.0, [&] {
-    EXPECT_EQ(listed_names(), std::vector<std::string>{"佐藤"});
-    EXPECT_EQ(label_text(), "出勤者数1人");
-  });
-  quit_at(31.0);
-  EXPECT_EQ(run_program(), 0);
-
+  register_two_and_send_the_first_out(card_a, card_b);
   EXPECT_EQ(dialog_opened_ms, (std::vector<int64_t>{3500, 21500}));
-  EXPECT_EQ(file("idm_list.txt"), roster_line(card_a, tick_second(1), "山田") +
-                                      roster_line(card_b, tick_second(7), "佐藤"));
-  EXPECT_EQ(file("in_out.txt"), log_line(tick_second(1), "in__入室", "山田") +
-                                    log_line(tick_second(7), "in__入室", "佐藤") +
-                                    log_line(tick_second(9), "out_退室", "山田"));
-  EXPECT_EQ(file(card_a + "_inf.txt"), "state 0\r\n");
-  EXPECT_EQ(file(card_b + "_inf.txt"), "state 1\r\n");
 }
 
 // A fault from `at` seconds on; the card a lies on the reader from the start
