@@ -2,6 +2,7 @@
 #include "readerlib/pcsc_felica.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 namespace {
@@ -84,9 +85,11 @@ std::optional<std::vector<data_object>> accepted_objects(const apdu& answer) {
 }
 
 apdu session_command(uint8_t instruction_p2, std::vector<uint8_t> objects) {
-  apdu command = {0xFF, 0xC2, 0x00, instruction_p2, static_cast<uint8_t>(objects.size())};
-  command.insert(command.end(), objects.begin(), objects.end());
-  command.push_back(0x00);
+  apdu command(objects.size() + 6);
+  const uint8_t header[] = {0xFF, 0xC2, 0x00, instruction_p2, static_cast<uint8_t>(objects.size())};
+  std::copy(std::begin(header), std::end(header), command.begin());
+  std::copy(objects.begin(), objects.end(), command.begin() + 5);
+  command.back() = 0x00;
   return command;
 }
 

@@ -80,13 +80,15 @@ class pcsc_program : public program_test {
   // Puts a card on reader `slot` and waits until pcscd sees it (when it runs).
   void put(virtual_card_setup setup, int slot = 0) {
     cards[slot] = std::make_unique<virtual_felica_card>(pcscd->port() + slot, std::move(setup));
-    if (pcscd->running())
+    if (pcscd->running()) {
       EXPECT_TRUE(wait_for_card_state(slot_name(slot), true, 5s)) << "pcscd never saw the card";
+    }
   }
   void take_off(int slot = 0) {
     cards[slot].reset();
-    if (pcscd->running())
+    if (pcscd->running()) {
       EXPECT_TRUE(wait_for_card_state(slot_name(slot), false, 5s)) << "pcscd still sees the card";
+    }
   }
 
   // From virtual time `from` to `to`, keeps the clock at virtual_per_real
@@ -162,7 +164,9 @@ class pcsc_program_fault : public pcsc_program, public testing::WithParamInterfa
 // within the bound; once it ends, card B is registered at the next tick.
 TEST_P(pcsc_program_fault, the_window_keeps_ticking_writes_nothing_and_reads_cards_after) {
   const fault_case& c = GetParam();
-  if (c.kind != fault::pcscd_absent) ASSERT_TRUE(pcscd->start());
+  if (c.kind != fault::pcscd_absent) {
+    ASSERT_TRUE(pcscd->start());
+  }
   switch (c.kind) {
     case fault::pcscd_absent:
     case fault::empty_reader:

@@ -30,7 +30,7 @@ struct list_step {
   bool rows_kept;  // the Qt items of rows the change did not touch stay
 };
 
-void PrintTo(const list_step& s, std::ostream* out) { *out << s.name; }
+[[maybe_unused]] void PrintTo(const list_step& s, std::ostream* out) { *out << s.name; }
 
 void add(HWND list, const std::string& text) {
   SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));

@@ -211,11 +211,16 @@ TEST_P(pcsc_presence, a_poll_finds_only_a_felica_card_on_the_reader_in_use) {
 
   poll_result result = poll_tick();
   EXPECT_EQ(result.found, c.found);
-  if (c.found) EXPECT_EQ(result.idm, card_idm);
+  if (c.found) {
+    EXPECT_EQ(result.idm, card_idm);
+  }
   if (!c.felica_atr) {
     // Refused on its ATR alone: not even GET DATA reached it.
-    for (auto& card : cards)
-      if (card) EXPECT_TRUE(card->commands().empty());
+    for (auto& card : cards) {
+      if (card) {
+        EXPECT_TRUE(card->commands().empty());
+      }
+    }
   }
 }
 
@@ -466,14 +471,18 @@ TEST_P(pcsc_fault, no_call_waits_past_its_bound_and_cards_are_read_again_after) 
   RecordProperty("first_tick_ms", static_cast<int>(first.seconds * 1000));
   EXPECT_FALSE(first.found);
   EXPECT_LT(first.seconds, std::chrono::duration<double>(call_bound_with_slack).count());
-  if (c.stalls) EXPECT_GT(first.seconds, 0.9) << "did not wait for the stuck call";
+  if (c.stalls) {
+    EXPECT_GT(first.seconds, 0.9) << "did not wait for the stuck call";
+  }
   const int threads = threads_of_this_process();
   double slowest_later = 0;
   for (int tick = 0; tick < 20; ++tick) {
     poll_result later = poll_tick();
     slowest_later = std::max(slowest_later, later.seconds);
     EXPECT_FALSE(later.found);
-    if (c.stalls) EXPECT_LT(later.seconds, std::chrono::duration<double>(at_once).count());
+    if (c.stalls) {
+      EXPECT_LT(later.seconds, std::chrono::duration<double>(at_once).count());
+    }
   }
   RecordProperty("slowest_later_tick_us", static_cast<int>(slowest_later * 1e6));
   EXPECT_LE(threads_of_this_process(), threads);
