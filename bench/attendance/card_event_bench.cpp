@@ -9,7 +9,7 @@
 //
 // card_event_unsynced: the same card event with every sync left out, and
 // movement_floor: the plain operations of a movement that syncs nothing
-// (state read, log append, state file rewritten in place), for the cost of
+// (state read, log append, a new state file renamed over the old), for the cost of
 // durability against a movement that is not durable.
 //
 // startup/N: roster_load plus presence_list_fill for N entries, each with its
@@ -60,19 +60,21 @@ std::string idm_of(int i) {
   return idm;
 }
 
-// A data folder with `n` cards, each with its state file; made once per size
-// and removed at exit.
+// A data folder with `n` cards, each with its state file; made once per use
+// and size (the card events flip state files that start-up must find as
+// made) and removed at exit.
 class data_folders {
  public:
   ~data_folders() {
     std::error_code ignored;
     fs::current_path(fs::temp_directory_path(), ignored);
-    for (const auto& [n, folder] : folders_) fs::remove_all(folder, ignored);
+    for (const auto& [key, folder] : folders_) fs::remove_all(folder, ignored);
   }
 
-  void enter(int n) {
-    auto found = folders_.find(n);
-    if (found == folders_.end()) found = folders_.emplace(n, make(n)).first;
+  void enter(const std::string& use, int n) {
+    const auto key = std::make_pair(use, n);
+    auto found = folders_.find(key);
+    if (found == folders_.end()) found = folders_.emplace(key, make(n)).first;
     fs::current_path(found->second);
   }
 
@@ -91,13 +93,13 @@ class data_folders {
     return folder;
   }
 
-  std::map<int, fs::path> folders_;
+  std::map<std::pair<std::string, int>, fs::path> folders_;
 };
 
 data_folders folders;
 
 void card_event(benchmark::State& state) {
-  folders.enter(10000);
+  folders.enter("events", 10000);
   roster_load();
   const std::string idm = idm_of(static_cast<int>(state.range(0)));
   int64_t time = 1700000000;
@@ -142,7 +144,7 @@ void sync_folder() {
 }
 
 void durable_floor(benchmark::State& state) {
-  folders.enter(10000);
+  folders.enter("events", 10000);
   const std::string idm = idm_of(9999);
   const std::string state_name = idm + "_inf.txt";
   const std::string staged = state_name + ".tmp";
@@ -171,8 +173,9 @@ void durable_floor(benchmark::State& state) {
 BENCHMARK(durable_floor);
 
 void movement_floor(benchmark::State& state) {
-  folders.enter(10000);
+  folders.enter("events", 10000);
   const std::string state_name = idm_of(9999) + "_inf.txt";
+  const std::string staged = state_name + ".tmp";
   char buffer[64];
   for (auto _ : state) {
     int new_state = 0;
@@ -181,10 +184,13 @@ void movement_floor(benchmark::State& state) {
     benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(line_size)));
     close(fd);
 
+    // A new state file beside the old one, renamed over it, as the program
+    // replaces it (never truncated in place).
     const int state_size = std::snprintf(buffer, sizeof buffer, "state %d\r\n", new_state);
-    fd = open(state_name.c_str(), O_WRONLY | O_TRUNC);
+    fd = open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(state_size)));
     close(fd);
+    rename(staged.c_str(), state_name.c_str());
   }
   std::remove("in_out.txt");
 }
@@ -195,7 +201,7 @@ void count_listed(const char*) { ++listed; }
 
 void startup(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  folders.enter(n);
+  folders.enter("startup", n);
   for (auto _ : state) {
     listed = 0;
     roster_load();
