@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,18 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     const std::string& args = run.run_name.args;
     return args.empty() ? run.run_name.function_name : run.run_name.function_name + "/" + args;
   }
+  // Prints "<what> / floor = R (goal: at most G) met" (or NOT MET) from the
+  // real times of `measured` and `floor`; nothing when either did not run.
+  void print_ratio(const char* what, const std::string& measured, const std::string& floor,
+                   double goal) const {
+    const auto m = times.find(measured);
+    const auto f = times.find(floor);
+    if (m == times.end() || f == times.end()) return;
+    const double ratio = m->second / f->second;
+    std::printf("%s / floor = %.2f (goal: at most %.2f) %s\n", what, ratio, goal,
+                ratio <= goal ? "met" : "NOT MET");
+  }
+
   // Real time per iteration by benchmark function name (with its argument,
   // if it has one).
   std::map<std::string, double> times;

@@ -89,11 +89,6 @@ int main(int argc, char** argv) {
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  auto floor = reporter.times.find("floor_of_a_tick");
-  auto tick = reporter.times.find("tick_through_the_loop");
-  if (floor == reporter.times.end() || tick == reporter.times.end()) return 0;
-  double ratio = tick->second / floor->second;
-  std::printf("tick through the loop / floor = %.2f (goal: at most 2.00) %s\n", ratio,
-              ratio <= 2.0 ? "met" : "NOT MET");
+  reporter.print_ratio("tick through the loop", "tick_through_the_loop", "floor_of_a_tick", 2.0);
   return 0;
 }

@@ -82,16 +82,6 @@ void idle_read_card_idm(benchmark::State& state) {
 }
 BENCHMARK(idle_read_card_idm);
 
-void print_ratio(const ratio_reporter& reporter, const char* what, const char* measured,
-                 const char* floor_name) {
-  auto floor = reporter.times.find(floor_name);
-  auto time = reporter.times.find(measured);
-  if (floor == reporter.times.end() || time == reporter.times.end()) return;
-  const double ratio = time->second / floor->second;
-  std::printf("%s / floor = %.2f (goal: at most 1.30) %s\n", what, ratio,
-              ratio <= 1.3 ? "met" : "NOT MET");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,7 +106,7 @@ int main(int argc, char** argv) {
   chip.reset();
   std::filesystem::remove_all(folder);
 
-  print_ratio(reporter, "idle poll", "idle_poll", "floor_of_a_poll");
-  print_ratio(reporter, "idle read_card_idm", "idle_read_card_idm", "floor_of_a_read");
+  reporter.print_ratio("idle poll", "idle_poll", "floor_of_a_poll", 1.3);
+  reporter.print_ratio("idle read_card_idm", "idle_read_card_idm", "floor_of_a_read", 1.3);
   return 0;
 }

@@ -167,15 +167,8 @@ int main(int argc, char** argv) {
   card.reset();
   dlclose(bound.module);
 
-  for (auto [poll, floor] : {std::pair<const char*, const char*>{"idle_poll", "floor_of_an_idle_poll"},
-                             {"poll_with_a_card", "floor_with_a_card"}}) {
-    auto p = reporter.times.find(poll);
-    auto f = reporter.times.find(floor);
-    if (p == reporter.times.end() || f == reporter.times.end()) continue;
-    const double ratio = p->second / f->second;
-    std::printf("%s / %s = %.2f (goal: at most 1.30) %s\n", poll, floor, ratio,
-                ratio <= 1.3 ? "met" : "NOT MET");
-  }
+  reporter.print_ratio("idle poll", "idle_poll", "floor_of_an_idle_poll", 1.3);
+  reporter.print_ratio("poll with a card", "poll_with_a_card", "floor_with_a_card", 1.3);
   std::printf("paired medians (2000 pairs): idle %.2f, with a card %.2f\n", idle_paired, card_paired);
   return 0;
 }

@@ -75,11 +75,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::filesystem::remove_all(folder);
 
-  auto floor = reporter.times.find("floor_of_a_read");
-  auto read = reporter.times.find("idle_read_card_idm");
-  if (floor == reporter.times.end() || read == reporter.times.end()) return 0;
-  double ratio = read->second / floor->second;
-  std::printf("idle read_card_idm / floor = %.2f (goal: at most 1.50) %s\n", ratio,
-              ratio <= 1.5 ? "met" : "NOT MET");
+  reporter.print_ratio("idle read_card_idm", "idle_read_card_idm", "floor_of_a_read", 1.5);
   return 0;
 }

@@ -161,11 +161,6 @@ int main(int argc, char** argv) {
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const auto floor = reporter.times.find("year_floor");
-  const auto report = reporter.times.find("year_report");
-  if (floor == reporter.times.end() || report == reporter.times.end()) return 0;
-  const double ratio = report->second / floor->second;
-  std::printf("a year's report for 200 people / floor = %.2f (goal: at most 3.00) %s\n", ratio,
-              ratio <= 3.0 ? "met" : "NOT MET");
+  reporter.print_ratio("a year's report for 200 people", "year_report", "year_floor", 3.0);
   return 0;
 }
