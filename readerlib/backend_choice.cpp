@@ -2,7 +2,9 @@
 #include "readerlib/backend_choice.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "readerlib/backend_module.h"
@@ -11,8 +13,9 @@
 
 namespace {
 
-// The order "auto" tries readers in: real readers first, the emulated one last.
-const std::vector<std::string> automatic_order = {"pcsc", "libnfc", "rcs380", "emulated"};
+// The order "auto" tries readers in: real readers first, the emulated one
+// last. Constant: nothing is built when the library is loaded.
+constexpr std::string_view automatic_order[] = {"pcsc", "libnfc", "rcs380", "emulated"};
 
 // The names of a comma-separated list, "auto" expanded; empty when any
 // entry is malformed.
@@ -24,7 +27,7 @@ std::vector<std::string> names_of(const std::string& list) {
     std::string name = list.substr(start, comma == std::string::npos ? std::string::npos
                                                                      : comma - start);
     if (name == "auto")
-      names.insert(names.end(), automatic_order.begin(), automatic_order.end());
+      names.insert(names.end(), std::begin(automatic_order), std::end(automatic_order));
     else if (valid_backend_module_name(name))
       names.push_back(name);
     else

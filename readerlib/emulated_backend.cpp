@@ -2,6 +2,7 @@
 // read afresh at every command so that portelia-card can put a card on the
 // reader or take it off at any moment.
 #include <cstring>
+#include <utility>
 
 #include "readerlib/emulated_backend.h"
 #include "readerlib/reader_file.h"
@@ -35,15 +36,29 @@ class emulated_backend final : public reader_backend {
  public:
   emulated_backend() : path_(emulated_reader_path()) {}
 
+  // The file is read once for the opening and the poll that follows it (a
+  // poll tick does both at once); every later command reads it again.
   bool open_reader() override {
-    open_ = emulated_reader_attached(path_);
+    seen_at_opening_ = look_at_emulated_reader(path_, &open_);
+    fresh_ = open_;
     return open_;
   }
 
-  void close_reader() override { open_ = false; }
+  void close_reader() override {
+    open_ = false;
+    fresh_ = false;
+    seen_at_opening_.reset();
+  }
 
   std::optional<polled_card> poll(uint16_t system_code, uint8_t /*time_slot*/) override {
-    std::optional<emulated_reader> state = load();
+    std::optional<emulated_reader> state;
+    if (fresh_) {
+      fresh_ = false;
+      state = std::move(seen_at_opening_);
+      seen_at_opening_.reset();
+    } else {
+      state = load();
+    }
     if (!state || !state->card) return std::nullopt;
     const emulated_card& card = *state->card;
     if (system_code == 0xFFFF) {
@@ -112,7 +127,9 @@ class emulated_backend final : public reader_backend {
 
  private:
   // The reader's state, when a reader is open and still attached.
-  std::optional<emulated_reader> load() const {
+  std::optional<emulated_reader> load() {
+    fresh_ = false;
+    seen_at_opening_.reset();
     if (!open_) return std::nullopt;
     return load_emulated_reader(path_, nullptr);
   }
@@ -157,6 +174,8 @@ class emulated_backend final : public reader_backend {
 
   std::string path_;
   bool open_ = false;
+  bool fresh_ = false;  // seen_at_opening_ is still to be used by a poll
+  std::optional<emulated_reader> seen_at_opening_;
   std::optional<uint16_t> selected_system_;
 };
 

@@ -58,13 +58,27 @@ bool emulated_reader_attached(const std::string& path) {
   return data_files().read(path.c_str(), 0, 0, &nothing, nullptr) != read_status::missing;
 }
 
+namespace {
+
+// A file of a few kilobytes; anything past 16 MiB is not one this wrote.
+constexpr size_t reader_file_limit = 1 << 24;
+
+}  // namespace
+
 std::optional<std::string> read_emulated_reader_text(const std::string& path) {
-  // A file of a few kilobytes; anything past 16 MiB is not one this wrote.
   std::string text;
-  if (data_files().read(path.c_str(), 0, 1 << 24, &text, nullptr) != read_status::done) {
+  if (data_files().read(path.c_str(), 0, reader_file_limit, &text, nullptr) != read_status::done) {
     return std::nullopt;
   }
   return text;
+}
+
+std::optional<emulated_reader> look_at_emulated_reader(const std::string& path, bool* attached) {
+  std::string text;
+  const read_status status = data_files().read(path.c_str(), 0, reader_file_limit, &text, nullptr);
+  *attached = status != read_status::missing;
+  if (status != read_status::done) return std::nullopt;
+  return parse_emulated_reader(text, nullptr);
 }
 
 std::optional<emulated_reader> load_emulated_reader(const std::string& path, std::string* error) {

@@ -24,6 +24,10 @@ std::optional<std::string> read_emulated_reader_text(const std::string& path);
 // valid state (then `error`, if given, says why).
 std::optional<emulated_reader> load_emulated_reader(const std::string& path, std::string* error);
 
+// One look at the file: `attached` says whether it exists; the state in it
+// as load_emulated_reader gives it.
+std::optional<emulated_reader> look_at_emulated_reader(const std::string& path, bool* attached);
+
 // Replaces the file with `state` atomically and durably (replace_file): a
 // reader sees the old state or the new one, never part of one. False, with the old file untouched and
 // `error` set, when it can not be written.

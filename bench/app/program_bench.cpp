@@ -174,7 +174,8 @@ int main(int argc, char** argv) {
   program_module = module_from_resources(portelia_resources, portelia_resources_size);
   setenv("TZ", "UTC0", 1);
   setenv("CommonProgramFiles", PORTELIA_COMMON_FOLDER, 1);
-  unsetenv("PORTELIA_READER");
+  // The emulated reader only: "auto" would look for real readers first.
+  setenv("PORTELIA_READER", "emulated", 1);
   sound_output_enable(false);
   benchmark::Initialize(&argc, argv);
   ratio_reporter reporter;

@@ -136,6 +136,7 @@ double time_to_window(const std::vector<std::string>& argv, const fs::path& fold
     if (chdir(folder.c_str()) != 0) _exit(126);
     setenv("DISPLAY", s.display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("PORTELIA_READER", "emulated", 1);
     setenv("PORTELIA_EMULATED_READER", reader.c_str(), 1);
     if (FILE* quiet = std::freopen("/dev/null", "w", stderr)) (void)quiet;
     std::vector<char*> args;

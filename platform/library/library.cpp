@@ -6,9 +6,10 @@
 HMODULE WINAPI LoadLibraryA(LPCSTR path) {
   if (path == nullptr || *path == '\0') return nullptr;
   // RTLD_LOCAL: each library keeps its symbols to itself, as a Windows
-  // module does; RTLD_NOW: a library with an unresolved symbol fails here
-  // rather than at its first call.
-  return static_cast<HMODULE>(dlopen(path, RTLD_NOW | RTLD_LOCAL));
+  // module does. RTLD_LAZY: each library binds as it was linked; ours are
+  // linked to bind everything here (-z now), except the reader library,
+  // loaded at every poll, which binds only what a poll calls.
+  return static_cast<HMODULE>(dlopen(path, RTLD_LAZY | RTLD_LOCAL));
 }
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {

@@ -131,6 +131,22 @@ TEST_F(stand_in_library, a_poll_needs_an_open_reader) {
   EXPECT_EQ(std::memcmp(polled_idm, idm.data(), 8), 0);
 }
 
+// The opening and the poll of one tick share one reading of the reader's
+// file; every poll after that reads it again.
+TEST_F(stand_in_library, only_the_first_poll_after_the_opening_uses_what_the_opening_saw) {
+  bind();
+  ASSERT_TRUE(save_emulated_reader(path, emulated_reader{}, nullptr));  // the card is taken off
+  uint8_t number_of_cards = 0;
+  EXPECT_EQ(poll_any_system(&number_of_cards), 1) << "the opening saw the card";
+  EXPECT_EQ(poll_any_system(&number_of_cards), 0);
+  EXPECT_EQ(number_of_cards, 0);
+
+  ASSERT_EQ(open(), 1);  // sees no card
+  ASSERT_TRUE(save_emulated_reader(path, emulated_reader{default_card(idm, default_pmm)}, nullptr));
+  EXPECT_EQ(read_blocks({0x09, 0x10}, 1, {0x80, 0x00}), 1) << "a command between reads the file";
+  EXPECT_EQ(poll_any_system(&number_of_cards), 1);
+}
+
 TEST_F(stand_in_library, the_directory_is_written_only_up_to_the_room_given) {
   bind();
   uint8_t system_code[2] = {0x12, 0xFC};
