@@ -5,14 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "attendance/record.h"
+#include "attendance/roster_index.h"
 #include "attendance/state_file.h"
 #include "storage/data_store.h"
 #include "storage/text_scan.h"
 
-roster_list roster = {nullptr, 0, 0};
+roster_list roster = {nullptr, 0, 0, nullptr};
 
 namespace {
 
@@ -113,7 +115,7 @@ void roster_load() {
   // What a crash or a power cut left unfinished is settled before anything
   // is read; a record that cannot be settled now is settled by the next one.
   if (records_recover()) leftovers_remove();
-  roster.count = 0;
+  roster_clear();
   auto reader = std::make_unique<roster_line_reader>();
   std::string chunk;
   for (int64_t offset = 0;; offset += static_cast<int64_t>(chunk.size())) {
@@ -126,11 +128,20 @@ void roster_load() {
   reader->finish();
 }
 
+void roster_clear() {
+  roster.count = 0;
+  if (roster.index != nullptr) *roster.index = roster_index{};
+}
+
 int32_t roster_find(const char* idm_text) {
-  for (int32_t i = 0; i < roster.count; ++i) {
-    if (std::strcmp(roster.entries[i].idm_text, idm_text) == 0) return i;
+  // Without memory for the index the clock cannot go on, as without memory
+  // for its entries.
+  try {
+    if (roster.index == nullptr) roster.index = new roster_index{};
+    return roster_index_find(*roster.index, roster, idm_text);
+  } catch (const std::bad_alloc&) {
+    std::exit(1);
   }
-  return roster.count;
 }
 
 int32_t roster_register(const char* idm_text, const char* name, int64_t time) {

@@ -14,13 +14,19 @@ struct roster_entry {
   int64_t registered_at;  // seconds since 1970-01-01 00:00 UTC
 };
 
+struct roster_index;  // roster_index.h
+
 struct roster_list {
   roster_entry* entries;  // file order, then registrations in their order
   int32_t count;
   int32_t capacity;       // room in `entries`; entries may move when it grows
+  roster_index* index;    // the IDm texts hashed for roster_find, made at its first call
 };
 
 extern roster_list roster;
+
+// Empties `roster` (roster_load does so before it reads).
+void roster_clear();
 
 // Settles a record that a crash or a power cut left unfinished and removes
 // the staged files left over (record.h), then fills `roster` from
@@ -32,7 +38,8 @@ extern roster_list roster;
 void roster_load();
 
 // Returns the index of the first entry whose IDm text equals `idm_text` byte
-// for byte, or `roster.count` when none does.
+// for byte, or `roster.count` when none does. Entries are found through
+// `roster.index`, which follows the entries appended since the last call.
 int32_t roster_find(const char* idm_text);
 
 // Registers a card read at `time` under `name`: writes its state file with

@@ -88,24 +88,80 @@ inline void read_roster_and_state_files(const std::filesystem::path& folder, std
   }
 }
 
-// The floor of a card event in the current folder, with plain system calls:
-// reads `state_name`, appends a line to in_out.txt, writes the flipped state
-// beside it and renames it over `state_name`, as the program does.
+// Reads the state file `state_name` raw; the state a movement gives, and the
+// log line of that movement for holder `number` in `line` (96 bytes), whose
+// length is returned.
+inline int raw_movement(const std::string& state_name, int number, char* line, int* new_state) {
+  char state[64];
+  const int fd = open(state_name.c_str(), O_RDONLY | O_CLOEXEC);
+  const ssize_t size = read(fd, state, sizeof state);
+  close(fd);
+  *new_state = size > 6 && state[6] == '0' ? 1 : 0;
+  return std::snprintf(line, 96, "2026/04/01 09:00:00 %s name %d\r\n", *new_state ? "in__入室" : "out_退室", number);
+}
+
+// The floor of a card event in the current folder that syncs nothing, with
+// plain system calls: reads `state_name`, appends the line to in_out.txt,
+// writes the flipped state beside it and renames it over `state_name`.
 inline void raw_card_event(const std::string& state_name, int number) {
-  const std::string fresh = state_name + ".new";
-  char buffer[128];
-  int fd = open(state_name.c_str(), O_RDONLY | O_CLOEXEC);
-  const ssize_t size = read(fd, buffer, sizeof buffer);
+  char line[96];
+  int new_state = 0;
+  const int line_size = raw_movement(state_name, number, line, &new_state);
+  int fd = open("in_out.txt", O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  benchmark::DoNotOptimize(write(fd, line, static_cast<size_t>(line_size)));
   close(fd);
-  const int now_in = size > 6 && buffer[6] == '0' ? 1 : 0;
-  const int line = std::snprintf(buffer, sizeof buffer, "2026/04/01 09:00:00 %s name %d\r\n", now_in ? "in" : "out",
-                                 number);
-  fd = open("in_out.txt", O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(line)));
-  close(fd);
-  const int state_size = std::snprintf(buffer, sizeof buffer, "state %d\r\n", now_in);
+  const std::string fresh = state_name + ".tmp";
+  char state[16];
+  const int state_size = std::snprintf(state, sizeof state, "state %d\r\n", new_state);
   fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(state_size)));
+  benchmark::DoNotOptimize(write(fd, state, static_cast<size_t>(state_size)));
   close(fd);
   rename(fresh.c_str(), state_name.c_str());
+}
+
+namespace bench_detail {
+
+inline void write_synced(const char* name, int flags, const char* bytes, size_t size) {
+  const int fd = open(name, flags | O_CLOEXEC, 0644);
+  benchmark::DoNotOptimize(write(fd, bytes, size));
+  fsync(fd);
+  close(fd);
+}
+
+inline void sync_folder() {
+  const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace bench_detail
+
+// The floor of a durable card event for card `idm` in the current folder,
+// with plain system calls, step for step as the program records one: reads
+// the state file; writes the intent, syncs it, renames it into place and
+// syncs the folder; writes the new state beside the old and syncs it;
+// appends the log line and syncs it; renames the state file, syncs the
+// folder and removes the intent.
+inline void raw_durable_card_event(const std::string& idm, int number) {
+  using bench_detail::sync_folder;
+  using bench_detail::write_synced;
+  const std::string state_name = idm + "_inf.txt";
+  const std::string staged = state_name + ".tmp";
+  char line[96];
+  int new_state = 0;
+  const int line_size = raw_movement(state_name, number, line, &new_state);
+  char intent[256];
+  const int intent_size = std::snprintf(intent, sizeof intent,
+                                        "card %s\r\nold %d\r\nnew %d\r\nlog in_out.txt\r\nat 0\r\n\r\n%s",
+                                        idm.c_str(), 1 - new_state, new_state, line);
+  write_synced("record.intent.tmp", O_WRONLY | O_CREAT | O_TRUNC, intent, static_cast<size_t>(intent_size));
+  rename("record.intent.tmp", "record.intent");
+  sync_folder();
+  char state[16];
+  const int state_size = std::snprintf(state, sizeof state, "state %d\r\n", new_state);
+  write_synced(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC, state, static_cast<size_t>(state_size));
+  write_synced("in_out.txt", O_WRONLY | O_APPEND | O_CREAT, line, static_cast<size_t>(line_size));
+  rename(staged.c_str(), state_name.c_str());
+  sync_folder();
+  unlink("record.intent");
 }

@@ -9,8 +9,10 @@
 //   Goal: at most 1.2x.
 // card_event/N: one card event for a known card (in, then out the next
 //   time) with N cards of which half are in, and the repaint that follows;
-//   floor_of_an_event/N: in the same folder, read the card's state file,
-//   write the new one beside it, append the line to in_out.txt, rename.
+//   floor_of_an_event/N: in the same folder, the same durable steps with
+//   plain system calls (raw_durable_card_event: read the state file; write
+//   and sync the intent, the new state file and the log line; rename; sync
+//   the folder; remove the intent).
 //   Goal: at most 1.5x at every N.
 // startup/N: roster load, the main window made and shown with its list
 //   filled (N cards, half in); floor_of_a_startup/N: read idm_list.txt and
@@ -110,8 +112,8 @@ BENCHMARK(idle_tick);
 void floor_of_an_event(benchmark::State& state) {
   const int cards = static_cast<int>(state.range(0));
   enter("event-floor" + std::to_string(cards), cards);
-  const std::string name = idm_of(cards / 2) + "_inf.txt";
-  for (auto _ : state) raw_card_event(name, cards / 2);
+  const std::string idm = idm_of(cards / 2);
+  for (auto _ : state) raw_durable_card_event(idm, cards / 2);
 }
 BENCHMARK(floor_of_an_event)->Arg(100)->Arg(10000)->Arg(100000);
 

@@ -32,6 +32,7 @@
 #include "attendance/clock.h"
 #include "attendance/presence.h"
 #include "attendance/roster.h"
+#include "bench/bench_folders.h"
 #include "bench/ratio_reporter.h"
 #include "tests/storage/unsynced_store.h"
 
@@ -53,12 +54,6 @@ void report_record_failure(void*, const char* message) { std::fprintf(stderr, "%
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string idm_of(int i) {
-  char idm[17];
-  std::snprintf(idm, sizeof idm, "01010A10%08X", static_cast<unsigned>(i) * 2654435761u);
-  return idm;
-}
 
 // A data folder with `n` cards, each with its state file; made once per use
 // and size (the card events flip state files that start-up must find as
@@ -119,55 +114,10 @@ void card_event_unsynced(benchmark::State& state) {
 }
 BENCHMARK(card_event_unsynced)->Arg(9999);
 
-// Reads the state file raw and puts the log line of the movement into
-// `buffer` (64 bytes); returns its length.
-int movement_of(const std::string& state_name, char* buffer, int* new_state) {
-  const int fd = open(state_name.c_str(), O_RDONLY);
-  const ssize_t size = read(fd, buffer, 64);
-  close(fd);
-  *new_state = size > 6 && buffer[6] == '0' ? 1 : 0;
-  return std::snprintf(buffer, 64, "2023/11/15 07:13:20 %s %s\r\n",
-                       *new_state ? "in__入室" : "out_退室", "山田 9999");
-}
-
-void write_synced(const char* name, int flags, const char* bytes, size_t size) {
-  const int fd = open(name, flags, 0644);
-  benchmark::DoNotOptimize(write(fd, bytes, size));
-  fsync(fd);
-  close(fd);
-}
-
-void sync_folder() {
-  const int fd = open(".", O_RDONLY | O_DIRECTORY);
-  fsync(fd);
-  close(fd);
-}
-
 void durable_floor(benchmark::State& state) {
   folders.enter("events", 10000);
   const std::string idm = idm_of(9999);
-  const std::string state_name = idm + "_inf.txt";
-  const std::string staged = state_name + ".tmp";
-  char buffer[64];
-  char intent[256];
-  for (auto _ : state) {
-    int new_state = 0;
-    const int line_size = movement_of(state_name, buffer, &new_state);
-    const int intent_size =
-        std::snprintf(intent, sizeof intent, "card %s\r\nold %d\r\nnew %d\r\nlog in_out.txt\r\nat 0\r\n\r\n%s",
-                      idm.c_str(), 1 - new_state, new_state, buffer);
-
-    write_synced("record.intent.tmp", O_WRONLY | O_CREAT | O_TRUNC, intent, static_cast<size_t>(intent_size));
-    rename("record.intent.tmp", "record.intent");
-    sync_folder();
-    char line[24];
-    const int state_size = std::snprintf(line, sizeof line, "state %d\r\n", new_state);
-    write_synced(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC, line, static_cast<size_t>(state_size));
-    write_synced("in_out.txt", O_WRONLY | O_APPEND | O_CREAT, buffer, static_cast<size_t>(line_size));
-    rename(staged.c_str(), state_name.c_str());
-    sync_folder();
-    unlink("record.intent");
-  }
+  for (auto _ : state) raw_durable_card_event(idm, 9999);
   std::remove("in_out.txt");
 }
 BENCHMARK(durable_floor);
@@ -175,23 +125,7 @@ BENCHMARK(durable_floor);
 void movement_floor(benchmark::State& state) {
   folders.enter("events", 10000);
   const std::string state_name = idm_of(9999) + "_inf.txt";
-  const std::string staged = state_name + ".tmp";
-  char buffer[64];
-  for (auto _ : state) {
-    int new_state = 0;
-    const int line_size = movement_of(state_name, buffer, &new_state);
-    int fd = open("in_out.txt", O_WRONLY | O_APPEND | O_CREAT, 0644);
-    benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(line_size)));
-    close(fd);
-
-    // A new state file beside the old one, renamed over it, as the program
-    // replaces it (never truncated in place).
-    const int state_size = std::snprintf(buffer, sizeof buffer, "state %d\r\n", new_state);
-    fd = open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    benchmark::DoNotOptimize(write(fd, buffer, static_cast<size_t>(state_size)));
-    close(fd);
-    rename(staged.c_str(), state_name.c_str());
-  }
+  for (auto _ : state) raw_card_event(state_name, 9999);
   std::remove("in_out.txt");
 }
 BENCHMARK(movement_floor);

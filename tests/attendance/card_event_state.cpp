@@ -6,7 +6,7 @@
 #include "attendance/roster.h"
 
 void reset_card_event_state() {
-  roster.count = 0;
+  roster_clear();
   std::memset(last_idm, 0, sizeof last_idm);
   std::memset(event_text, 0, sizeof event_text);
   current_index = 0;

@@ -197,6 +197,29 @@ TEST_F(roster_file, a_registered_card_is_found_and_later_ones_follow_it) {
   EXPECT_EQ(roster.count, 40);
 }
 
+// roster_find goes through a hash index; here it must agree with reading
+// the entries in order, over rosters that grow past the index's first size,
+// hold the same card more than once, and shrink on a new load.
+TEST_F(roster_file, find_agrees_with_reading_every_entry_as_the_roster_grows_and_shrinks) {
+  auto first_by_scan = [](const std::string& idm) {
+    for (int32_t i = 0; i < roster.count; ++i)
+      if (idm == roster.entries[i].idm_text) return i;
+    return roster.count;
+  };
+  for (int lines : {300, 40, 500, 0, 3}) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += "CARD" + std::to_string(i % 97) + "-" + std::to_string(i % 7) + " 1 N\r\n";
+    write_file("idm_list.txt", text);
+    roster_load();
+    ASSERT_EQ(roster.count, lines);
+    for (int i = 0; i < 100; ++i)
+      for (int j = 0; j < 7; ++j) {
+        const std::string idm = "CARD" + std::to_string(i) + "-" + std::to_string(j);
+        ASSERT_EQ(roster_find(idm.c_str()), first_by_scan(idm)) << idm << " among " << lines;
+      }
+  }
+}
+
 // Leaves the process some 32 MB more address space than it uses now.
 void limit_memory() {
   long pages = 0;
