@@ -42,6 +42,24 @@ class ratio_reporter : public benchmark::ConsoleReporter {
                 ratio <= goal ? "met" : "NOT MET");
   }
 
+  // Prints "<measured> / <floor> real R, cpu C (goal: at most G)" and
+  // whether the goal is met in both, one or neither; nothing when either did
+  // not run. On a machine shared with other work the real time of both sides
+  // waits for the processor; processor time is disturbed less.
+  void print_real_and_cpu_ratio(const std::string& measured, const std::string& floor, double goal) const {
+    const auto ratio = [&](const std::map<std::string, double>& of) {
+      const auto m = of.find(measured);
+      const auto f = of.find(floor);
+      return m == of.end() || f == of.end() || f->second <= 0 ? -1.0 : m->second / f->second;
+    };
+    const double real = ratio(times);
+    const double cpu = ratio(cpu_times);
+    if (real < 0 || cpu < 0) return;
+    const int met = (real <= goal ? 1 : 0) + (cpu <= goal ? 1 : 0);
+    std::printf("%-17s / %-26s real %5.2f, cpu %5.2f (goal: at most %.2f) %s\n", measured.c_str(), floor.c_str(), real,
+                cpu, goal, met == 2 ? "met" : met == 1 ? "met in one" : "NOT MET");
+  }
+
   // Real time per iteration by benchmark function name (with its argument,
   // if it has one).
   std::map<std::string, double> times;

@@ -49,9 +49,11 @@ class posix_store final : public data_store {
                    int64_t* size) override {
     open_file file(::open(name, O_RDONLY | O_CLOEXEC));
     if (!file.valid()) return errno == ENOENT ? read_status::missing : read_status::failed;
-    struct stat status;
-    if (::fstat(file.get(), &status) != 0) return read_status::failed;
-    if (size != nullptr) *size = status.st_size;
+    if (size != nullptr) {
+      struct stat status;
+      if (::fstat(file.get(), &status) != 0) return read_status::failed;
+      *size = status.st_size;
+    }
     bytes->clear();
     char chunk[65536];
     while (bytes->size() < max) {
@@ -59,8 +61,9 @@ class posix_store final : public data_store {
       const ssize_t got = ::pread(file.get(), chunk, want, offset + static_cast<off_t>(bytes->size()));
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) return read_status::failed;
-      if (got == 0) break;
       bytes->append(chunk, static_cast<size_t>(got));
+      // A file gives less than asked only at its end: no read to learn that.
+      if (static_cast<size_t>(got) < want) break;
     }
     return read_status::done;
   }

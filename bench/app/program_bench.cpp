@@ -155,21 +155,6 @@ void startup(benchmark::State& state) {
 }
 BENCHMARK(startup)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Prints the ratio in real time and in processor time: on a machine shared
-// with other work the real time of both sides waits for the processor.
-void report(const ratio_reporter& reporter, const std::string& figure, const std::string& floor, double goal) {
-  auto ratio = [&](const std::map<std::string, double>& times) {
-    auto f = times.find(floor);
-    auto t = times.find(figure);
-    return f == times.end() || t == times.end() || f->second <= 0 ? -1.0 : t->second / f->second;
-  };
-  const double real = ratio(reporter.times);
-  const double cpu = ratio(reporter.cpu_times);
-  if (real < 0 || cpu < 0) return;
-  std::printf("%-16s / %-26s real %5.2f, cpu %5.2f (goal: at most %.2f) %s\n", figure.c_str(), floor.c_str(),
-              real, cpu, goal, real <= goal && cpu <= goal ? "met" : cpu <= goal || real <= goal ? "met in one" : "NOT MET");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,9 +168,9 @@ int main(int argc, char** argv) {
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  report(reporter, "idle_tick", "floor_of_a_tick", 1.2);
+  reporter.print_real_and_cpu_ratio("idle_tick", "floor_of_a_tick", 1.2);
   for (const char* n : {"100", "10000", "100000"})
-    report(reporter, std::string("card_event/") + n, std::string("floor_of_an_event/") + n, 1.5);
-  report(reporter, "startup/100000", "floor_of_a_startup/100000", 1.3);
+    reporter.print_real_and_cpu_ratio(std::string("card_event/") + n, std::string("floor_of_an_event/") + n, 1.5);
+  reporter.print_real_and_cpu_ratio("startup/100000", "floor_of_a_startup/100000", 1.3);
   return 0;
 }

@@ -1,8 +1,9 @@
 // One card event through the real program on Qt's offscreen screen: the
 // same event as program_bench's card_event/N (a known card, in then out,
 // N cards of which half are in) with the Qt view following the list and
-// repainting, against the same raw floor in the same run (read the state
-// file, write the new one, append the line, rename). Goal: at most 1.5x.
+// repainting, against the same raw floor in the same run
+// (raw_durable_card_event: the program's durable steps with plain system
+// calls). Goal: at most 1.5x.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,8 +43,8 @@ void settle() { view->wait_for_input(platform::current_clock().monotonic_ms()); 
 void floor_of_an_event(benchmark::State& state) {
   const int cards = static_cast<int>(state.range(0));
   enter("floor" + std::to_string(cards), cards);
-  const std::string name = idm_of(cards / 2) + "_inf.txt";
-  for (auto _ : state) raw_card_event(name, cards / 2);
+  const std::string idm = idm_of(cards / 2);
+  for (auto _ : state) raw_durable_card_event(idm, cards / 2);
 }
 BENCHMARK(floor_of_an_event)->Arg(100)->Arg(10000)->Arg(100000);
 
@@ -82,15 +83,8 @@ int main(int argc, char** argv) {
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  for (const char* n : {"100", "10000", "100000"}) {
-    const std::string figure = std::string("card_event/") + n;
-    const std::string floor = std::string("floor_of_an_event/") + n;
-    auto f = reporter.cpu_times.find(floor);
-    auto t = reporter.cpu_times.find(figure);
-    if (f == reporter.cpu_times.end() || t == reporter.cpu_times.end()) continue;
-    std::printf("%s / %s: cpu %.2f, real %.2f (goal: at most 1.50)\n", figure.c_str(), floor.c_str(),
-                t->second / f->second, reporter.times[figure] / reporter.times[floor]);
-  }
+  for (const char* n : {"100", "10000", "100000"})
+    reporter.print_real_and_cpu_ratio(std::string("card_event/") + n, std::string("floor_of_an_event/") + n, 1.5);
   platform::set_view(nullptr);
   return 0;
 }
