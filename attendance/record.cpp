@@ -122,7 +122,8 @@ bool take_back(const intent& r, const char* state_name) {
                       size <= r.at + static_cast<int64_t>(r.line.size());
     if (ours && !(store.cut(r.log.c_str(), r.at) && store.sync(r.log.c_str()))) return false;
   }
-  // A staged state is never used again: one that stays is only a leftover.
+  // A staged state is never used again; one that cannot be removed now is
+  // staged over and renamed away by the card's next record.
   store.remove(staged_name(state_name).c_str());
   return true;
 }
@@ -190,10 +191,7 @@ bool records_recover() {
   return settled && store.remove(record_intent_name);
 }
 
-void leftovers_remove() {
-  data_store& store = data_files();
-  for (const std::string& name : store.list(".", ".tmp")) store.remove(name.c_str());
-}
+void leftovers_remove() { data_files().remove(staged_name(record_intent_name).c_str()); }
 
 bool record_write(const record& r) {
   if (!records_recover()) return false;

@@ -32,6 +32,8 @@ bool record_write(const record& r);
 // when none is left.
 bool records_recover();
 
-// Removes the staged files left in the current folder ("*.tmp") that no
-// unfinished record needs: call after records_recover, at start-up.
+// Removes a staged intent ("record.intent.tmp") that a crash left before it
+// was put in place: call after records_recover, at start-up. A record's
+// staged state file is removed by settling its intent (records_recover), so
+// the folder is never listed for leftovers.
 void leftovers_remove();

@@ -35,3 +35,5 @@ bool sound_ini_write(int32_t mode) {
   return replace_file(data_files(), file_name, staged_name(file_name).c_str(), line,
                       static_cast<size_t>(size));
 }
+
+void sound_ini_leftover_remove() { data_files().remove(staged_name(file_name).c_str()); }

@@ -14,3 +14,7 @@ bool sound_ini_read(int32_t* mode);
 // mode and never a part. false when that failed; nothing of the attempt is
 // left.
 bool sound_ini_write(int32_t mode);
+
+// Removes the staged sound.ini ("sound.ini.tmp") that a crash during
+// sound_ini_write may have left (start-up).
+void sound_ini_leftover_remove();

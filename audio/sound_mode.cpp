@@ -15,6 +15,7 @@ constexpr int32_t mode_wave = 1;
 }  // namespace
 
 void sound_mode_load() {
+  sound_ini_leftover_remove();
   sound_ini_read(&sound_mode);
   if (sound_mode > 2) sound_mode %= 3;
 }

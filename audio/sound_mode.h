@@ -11,7 +11,8 @@ extern int32_t sound_mode;
 // Reads sound.ini into sound_mode: one decimal integer after optional white
 // space, with an optional sign. A missing or unreadable file, or one that does
 // not begin with a number, leaves sound_mode as it is; a value above 2 is
-// reduced modulo 3. The file itself is not rewritten.
+// reduced modulo 3. The file itself is not rewritten; a staged sound.ini
+// that a crash left is removed.
 void sound_mode_load();
 
 // The start-up sound of the mode just loaded: mode 0 the tone (holding the

@@ -57,9 +57,6 @@ class data_store {
 
   // Removes file `name`. true when it is gone, missing before included.
   virtual bool remove(const char* name) = 0;
-
-  // The names of the files in `folder` whose names end in `suffix`.
-  virtual std::vector<std::string> list(const char* folder, const char* suffix) = 0;
 };
 
 // The store every data file goes through: the system's own unless a test has

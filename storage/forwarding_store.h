@@ -24,9 +24,6 @@ class forwarding_store : public data_store {
   bool sync(const char* name) override { return target_.sync(name); }
   bool sync_folder(const char* name) override { return target_.sync_folder(name); }
   bool remove(const char* name) override { return target_.remove(name); }
-  std::vector<std::string> list(const char* folder, const char* suffix) override {
-    return target_.list(folder, suffix);
-  }
 
  protected:
   data_store& target_;

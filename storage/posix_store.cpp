@@ -1,5 +1,4 @@
 // The data store on a POSIX system.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,10 +37,6 @@ std::string folder_of(const char* name) {
   if (slash == name) return "/";
   return std::string(name, slash);
 }
-
-struct folder_closer {
-  void operator()(DIR* folder) const { ::closedir(folder); }
-};
 
 class posix_store final : public data_store {
  public:
@@ -110,20 +105,6 @@ class posix_store final : public data_store {
   }
 
   bool remove(const char* name) override { return ::unlink(name) == 0 || errno == ENOENT; }
-
-  std::vector<std::string> list(const char* folder, const char* suffix) override {
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, folder_closer> entries(::opendir(folder));
-    if (!entries) return names;
-    const size_t suffix_size = std::strlen(suffix);
-    while (const dirent* entry = ::readdir(entries.get())) {
-      const size_t size = std::strlen(entry->d_name);
-      if (size > suffix_size && std::memcmp(entry->d_name + size - suffix_size, suffix, suffix_size) == 0) {
-        names.emplace_back(entry->d_name);
-      }
-    }
-    return names;
-  }
 };
 
 }  // namespace

@@ -106,25 +106,6 @@ class windows_store final : public data_store {
   bool remove(const char* name) override {
     return DeleteFileA(name) || GetLastError() == ERROR_FILE_NOT_FOUND;
   }
-
-  std::vector<std::string> list(const char* folder, const char* suffix) override {
-    std::vector<std::string> names;
-    const std::string pattern = std::string(folder) + "\\*" + suffix;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    const size_t suffix_size = std::strlen(suffix);
-    do {
-      const size_t size = std::strlen(found.cFileName);
-      // The pattern also matches short 8.3 names: check the long one.
-      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && size > suffix_size &&
-          std::memcmp(found.cFileName + size - suffix_size, suffix, suffix_size) == 0) {
-        names.emplace_back(found.cFileName);
-      }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
-  }
 };
 
 }  // namespace

@@ -192,6 +192,17 @@ TEST_P(button, each_press_saves_the_next_mode_and_plays_its_sample) {
 
 INSTANTIATE_TEST_SUITE_P(presses, button, ::testing::ValuesIn(press_cases));
 
+// A crash while sound.ini was being replaced leaves the staged file; the old
+// sound.ini is what counts, and the next start removes the staged one.
+TEST_F(sound_folder, start_up_reads_the_old_file_and_removes_a_staged_one_a_crash_left) {
+  put_file("sound.ini", "2\r\n");
+  put_file("sound.ini.tmp", "0\r\n");
+  sound_mode_load();
+  EXPECT_EQ(sound_mode, 2);
+  EXPECT_FALSE(fs::exists("sound.ini.tmp"));
+  EXPECT_EQ(file_bytes("sound.ini"), "2\r\n");
+}
+
 TEST_F(sound_folder, the_tone_holds_the_thread_for_half_a_second) {
   sound_mode = 2;
   const DWORD before = GetTickCount();

@@ -80,17 +80,11 @@ TEST_F(system_data_store, a_replacement_is_staged_then_committed_whole) {
   EXPECT_EQ(bytes_of("f"), "newer");
 }
 
-TEST_F(system_data_store, removes_and_lists_leftovers) {
+TEST_F(system_data_store, removes_a_file_and_counts_a_missing_one_as_removed) {
   EXPECT_TRUE(store.remove(path("never").c_str()));
-  for (const char* name : {"a.tmp", "b.tmp", "c.txt", ".tmp"}) {
-    ASSERT_EQ(store.append(path(name).c_str(), "x", 1), 0);
-  }
-  std::vector<std::string> names = store.list(folder.string().c_str(), ".tmp");
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"a.tmp", "b.tmp"}));
+  ASSERT_EQ(store.append(path("a.tmp").c_str(), "x", 1), 0);
   EXPECT_TRUE(store.remove(path("a.tmp").c_str()));
   EXPECT_FALSE(fs::exists(path("a.tmp")));
-  EXPECT_EQ(store.list(path("missing").c_str(), ".tmp"), std::vector<std::string>{});
 }
 
 }  // namespace

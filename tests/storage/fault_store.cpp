@@ -18,7 +18,7 @@ std::string whole_file(const std::string& name) {
 
 const char* call_name(store_call kind) {
   static const char* const names[] = {"read", "append", "cut",    "stage", "commit",
-                                      "sync", "sync_folder", "remove", "list"};
+                                      "sync", "sync_folder", "remove"};
   return names[static_cast<int>(kind)];
 }
 
@@ -190,15 +190,6 @@ bool fault_store::remove(const char* name) {
   if (done && tracked(name)) live_names_.erase(name);
   if (v == verdict::crash_half) throw crashed{};
   return done;
-}
-
-std::vector<std::string> fault_store::list(const char* folder, const char* suffix) {
-  size_t ignored = 0;
-  const verdict v = next(store_call::list, folder, &ignored);
-  if (v == verdict::fail || v == verdict::cut_short) return {};
-  std::vector<std::string> names = target_.list(folder, suffix);
-  if (v == verdict::crash_half) throw crashed{};
-  return names;
 }
 
 void fault_store::power_cut() {

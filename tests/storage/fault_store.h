@@ -18,7 +18,7 @@
 
 #include "storage/forwarding_store.h"
 
-enum class store_call { read, append, cut, stage, commit, sync, sync_folder, remove, list };
+enum class store_call { read, append, cut, stage, commit, sync, sync_folder, remove };
 
 const char* call_name(store_call kind);
 
@@ -58,7 +58,6 @@ class fault_store : public forwarding_store {
   bool sync(const char* name) override;
   bool sync_folder(const char* name) override;
   bool remove(const char* name) override;
-  std::vector<std::string> list(const char* folder, const char* suffix) override;
 
  private:
   struct rule {
