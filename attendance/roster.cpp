@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "attendance/record.h"
 #include "attendance/roster_index.h"
@@ -38,31 +39,42 @@ void copy_text(char* field, const char* text, size_t size) {
   field[size] = '\0';
 }
 
-// Splits the lines of idm_list.txt into fields as they stream past, holding
-// at most 255 bytes of each of the three fields, so a line of any length and
-// any content is one line and overflows nothing.
+// Appends the entry of a line with these first three fields, unless the line
+// is not one the clock could have written (a field over 255 bytes, a second
+// field that is not a decimal integer).
+void add_entry(std::string_view idm, std::string_view time, std::string_view name) {
+  if (idm.size() >= roster_text_size || time.size() >= roster_text_size || name.size() >= roster_text_size) return;
+  int64_t registered_at = 0;
+  if (!parse_decimal(time.data(), time.data() + time.size(), INT64_MIN, INT64_MAX, &registered_at)) return;
+  reserve_one_more();
+  roster_entry& entry = roster.entries[roster.count];
+  copy_text(entry.idm_text, idm.data(), idm.size());
+  copy_text(entry.name, name.data(), name.size());
+  entry.state = 0;
+  entry.registered_at = registered_at;
+  ++roster.count;
+}
+
+// Splits the lines of idm_list.txt into fields as they stream past. A line
+// that lies whole in the bytes fed is split where it lies; the bytes of a
+// line that runs past them are held, at most 255 bytes of each of the three
+// fields, so a line of any length and any content is one line and overflows
+// nothing.
 class roster_line_reader {
  public:
   void feed(const char* bytes, size_t size) {
-    for (size_t i = 0; i < size; ++i) {
-      const unsigned char c = static_cast<unsigned char>(bytes[i]);
-      if (c == '\n') {
-        end_line();
-      } else if (is_blank_byte(c)) {
-        in_field_ = false;
-      } else {
-        if (!in_field_) {
-          in_field_ = true;
-          ++fields_;
-        }
-        if (fields_ <= 3) {
-          field& f = fields_text_[fields_ - 1];
-          if (f.size < roster_text_size - 1) {
-            f.text[f.size] = static_cast<char>(c);
-          }
-          ++f.size;
+    const char* p = bytes;
+    const char* const end = bytes + size;
+    while (p != end) {
+      if (fields_ == 0) {
+        const auto* line_end = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (line_end != nullptr) {
+          add_whole_line(p, line_end);
+          p = line_end + 1;
+          continue;
         }
       }
+      take(static_cast<unsigned char>(*p++));
     }
   }
 
@@ -77,31 +89,50 @@ class roster_line_reader {
     size_t size;
   };
 
+  static void add_whole_line(const char* p, const char* end) {
+    std::string_view fields[3];
+    for (std::string_view& f : fields) {
+      while (p != end && is_blank_byte(static_cast<unsigned char>(*p))) ++p;
+      if (p == end) return;  // fewer than three fields
+      const char* start = p;
+      while (p != end && !is_blank_byte(static_cast<unsigned char>(*p))) ++p;
+      f = std::string_view(start, static_cast<size_t>(p - start));
+    }
+    add_entry(fields[0], fields[1], fields[2]);
+  }
+
+  void take(unsigned char c) {
+    if (c == '\n') {
+      end_line();
+    } else if (is_blank_byte(c)) {
+      in_field_ = false;
+    } else {
+      if (!in_field_) {
+        in_field_ = true;
+        ++fields_;
+      }
+      if (fields_ <= 3) {
+        field& f = fields_text_[fields_ - 1];
+        if (f.size < roster_text_size - 1) f.text[f.size] = static_cast<char>(c);
+        ++f.size;
+      }
+    }
+  }
+
   void end_line() {
-    add_entry_if_whole();
+    if (fields_ >= 3) {
+      std::string_view texts[3];
+      for (int i = 0; i < 3; ++i) {
+        const field& f = fields_text_[i];
+        // A field held only in part is longer than 255 bytes: its view stays
+        // longer than that, and add_entry refuses it.
+        texts[i] = std::string_view(f.text, f.size < roster_text_size ? f.size : roster_text_size);
+      }
+      add_entry(texts[0], texts[1], texts[2]);
+    }
     fields_ = 0;
     in_field_ = false;
     for (field& f : fields_text_) f.size = 0;
-  }
-
-  void add_entry_if_whole() {
-    if (fields_ < 3) return;
-    for (const field& f : fields_text_) {
-      if (f.size > roster_text_size - 1) return;
-    }
-    int64_t registered_at = 0;
-    const field& time = fields_text_[1];
-    if (!parse_decimal(time.text, time.text + time.size, INT64_MIN, INT64_MAX,
-                       &registered_at)) {
-      return;
-    }
-    reserve_one_more();
-    roster_entry& entry = roster.entries[roster.count];
-    copy_text(entry.idm_text, fields_text_[0].text, fields_text_[0].size);
-    copy_text(entry.name, fields_text_[2].text, fields_text_[2].size);
-    entry.state = 0;
-    entry.registered_at = registered_at;
-    ++roster.count;
   }
 
   field fields_text_[3] = {};

@@ -28,8 +28,12 @@ int32_t parse_state(const char* text, size_t size) {
 }  // namespace
 
 bool state_file_name(const char* idm_text, char* name) {
-  const int length = std::snprintf(name, state_file_name_size, "%s_inf.txt", idm_text);
-  return length >= 0 && static_cast<size_t>(length) < state_file_name_size;
+  static const char suffix[] = "_inf.txt";  // with its terminating zero
+  const size_t length = std::strlen(idm_text);
+  if (length + sizeof suffix > state_file_name_size) return false;
+  std::memcpy(name, idm_text, length);
+  std::memcpy(name + length, suffix, sizeof suffix);
+  return true;
 }
 
 read_status state_read(const char* idm_text, int32_t* state) {

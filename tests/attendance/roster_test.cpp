@@ -138,6 +138,22 @@ TEST_F(roster_file, restart_reads_the_lines_the_clock_could_have_written) {
   }
 }
 
+// idm_list.txt is read 65,536 bytes at a time: wherever that boundary falls
+// in a line (in a field, on a blank, between CR and LF), the line reads as
+// it does whole.
+TEST_F(roster_file, a_line_reads_the_same_wherever_a_read_ends_in_it) {
+  const std::string lines = "0123456789ABCDEF 1700000000 " + long_name + "\r\n" + "BBBB 2 " + long_name +
+                            "n\r\n" + "CCCC -3 Jiro Taro\r\n";
+  const std::vector<entry_text> expected = {{"0123456789ABCDEF", 1700000000, long_name}, {"CCCC", -3, "Jiro"}};
+  for (size_t before = 1; before <= lines.size(); ++before) {
+    SCOPED_TRACE(before);
+    // Blank filler puts the first `before` bytes of the lines in the first read.
+    write_file("idm_list.txt", std::string(65536 - before - 2, ' ') + "\r\n" + lines);
+    roster_load();
+    ASSERT_EQ(roster_entries(), expected);
+  }
+}
+
 // Any bytes at all: every entry read is one the clock could have written, one
 // per line at most, and nothing overflows.
 TEST_F(roster_file, random_bytes_give_only_well_formed_entries) {
