@@ -12,12 +12,16 @@ int compare_items(std::string_view a, std::string_view b) {
   auto folded = [](unsigned char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
   };
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-    auto ca = static_cast<unsigned char>(a[i]);
-    auto cb = static_cast<unsigned char>(b[i]);
-    if (sjis_lead_byte(ca) && ca == cb && i + 1 < a.size() && i + 1 < b.size()) {
-      ++i;
-      if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]);
+  const size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < common; ++i) {
+    const auto ca = static_cast<unsigned char>(a[i]);
+    const auto cb = static_cast<unsigned char>(b[i]);
+    if (ca == cb) {
+      // A double-byte character's second byte is compared as it is.
+      if (sjis_lead_byte(ca) && i + 1 < common) {
+        ++i;
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]);
+      }
       continue;
     }
     if (folded(ca) != folded(cb)) return folded(ca) - folded(cb);

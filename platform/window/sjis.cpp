@@ -50,8 +50,6 @@ class converter {
 
 }  // namespace
 
-bool sjis_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 size_t sjis_prefix_length(std::string_view text, size_t max_bytes) {
   size_t i = 0;
   while (i < text.size()) {

@@ -8,7 +8,7 @@
 namespace platform {
 
 // Whether the byte starts a double-byte character.
-bool sjis_lead_byte(unsigned char c);
+inline bool sjis_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 // The longest prefix of `text` of at most `max_bytes` bytes that does not end
 // inside a double-byte character.
 size_t sjis_prefix_length(std::string_view text, size_t max_bytes);

@@ -7,8 +7,6 @@
 namespace platform {
 namespace {
 
-std::unique_ptr<window_store> the_store;
-
 void register_builtins(window_store& s) {
   for (const builtin_class& b : builtin_classes()) {
     window_class_record c;
@@ -23,16 +21,28 @@ void register_builtins(window_store& s) {
 
 }  // namespace
 
-window_store& store() {
-  if (!the_store) {
-    the_store = std::make_unique<window_store>();
-    register_builtins(*the_store);
-  }
+namespace store_detail {
+
+std::unique_ptr<window_store> the_store;
+
+window_store& make_store() {
+  the_store = std::make_unique<window_store>();
+  register_builtins(*the_store);
   return *the_store;
 }
 
+window_record* search_window(window_store& s, uintptr_t handle) {
+  auto it = s.windows.find(handle);
+  if (it == s.windows.end()) return nullptr;
+  s.found_handle = handle;
+  s.found = it->second.get();
+  return s.found;
+}
+
+}  // namespace store_detail
+
 void store_reset() {
-  the_store.reset();
+  store_detail::the_store.reset();
   store();
 }
 
@@ -40,18 +50,6 @@ uintptr_t new_handle_value() {
   uintptr_t v = store().next_handle;
   store().next_handle += 4;
   return v;
-}
-
-window_record* find_window(HWND hwnd) {
-  if (!hwnd) return nullptr;
-  window_store& s = store();
-  const auto value = reinterpret_cast<uintptr_t>(hwnd);
-  if (value == s.found_handle) return s.found;
-  auto it = s.windows.find(value);
-  if (it == s.windows.end()) return nullptr;
-  s.found_handle = value;
-  s.found = it->second.get();
-  return s.found;
 }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {

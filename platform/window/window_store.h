@@ -154,12 +154,28 @@ struct window_store {
   bool fail_next_register_class = false;
 };
 
-window_store& store();
+namespace store_detail {
+extern std::unique_ptr<window_store> the_store;
+window_store& make_store();
+window_record* search_window(window_store& s, uintptr_t handle);
+}  // namespace store_detail
+
+// The process-wide store, made with the built-in classes at its first use.
+inline window_store& store() {
+  return store_detail::the_store ? *store_detail::the_store : store_detail::make_store();
+}
 // Forgets every window, class, message and timer (tests).
 void store_reset();
 
 uintptr_t new_handle_value();
-window_record* find_window(HWND hwnd);
+// The window of `hwnd`, or null. A run of calls for one window finds it
+// without a search.
+inline window_record* find_window(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  window_store& s = store();
+  const auto value = reinterpret_cast<uintptr_t>(hwnd);
+  return value == s.found_handle ? s.found : store_detail::search_window(s, value);
+}
 const window_class_record* find_class(LPCSTR name);
 // The top-level window that the window belongs to (itself if top-level).
 HWND top_level_of(HWND hwnd);
