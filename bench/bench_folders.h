@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -33,7 +34,8 @@ inline void write_cards(const std::filesystem::path& data, int cards) {
   std::ofstream roster(data / "idm_list.txt", std::ios::binary);
   for (int i = 0; i < cards; ++i) {
     const std::string idm = idm_of(i);
-    roster << idm << ' ' << 1700000000 + i << " name " << (static_cast<unsigned>(i) * 2654435761u) % 1000003u
+    // One field: a blank would end the name.
+    roster << idm << ' ' << 1700000000 + i << " name" << (static_cast<unsigned>(i) * 2654435761u) % 1000003u
            << "\r\n";
     std::ofstream(data / (idm + "_inf.txt"), std::ios::binary) << "state " << (i % 2) << "\r\n";
   }
@@ -66,20 +68,20 @@ class bench_folders {
   std::map<std::string, std::filesystem::path> folders_;
 };
 
-// The floor of a start-up: reads `folder`/idm_list.txt whole, then opens and
-// reads the state file of each line's card (its first 16 bytes).
-inline void read_roster_and_state_files(const std::filesystem::path& folder, std::vector<char>* roster) {
-  const std::string roster_name = (folder / "idm_list.txt").string();
-  roster->assign(static_cast<size_t>(std::filesystem::file_size(roster_name)), '\0');
-  int fd = open(roster_name.c_str(), O_RDONLY | O_CLOEXEC);
+// The floor of a start-up in the current folder: reads idm_list.txt whole,
+// then opens and reads the state file of each line's card (names relative to
+// the folder, as the program's).
+inline void read_roster_and_state_files(std::vector<char>* roster) {
+  struct stat status {};
+  int fd = open("idm_list.txt", O_RDONLY | O_CLOEXEC);
+  roster->assign(fstat(fd, &status) == 0 ? static_cast<size_t>(status.st_size) : 0, '\0');
   benchmark::DoNotOptimize(read(fd, roster->data(), roster->size()));
   close(fd);
-  std::string name = (folder / std::string(16, ' ')).string() + "_inf.txt";
-  const size_t idm_at = name.size() - 24;
+  char name[] = "0123456789ABCDEF_inf.txt";
   char text[64];
   for (size_t at = 0; at + 16 <= roster->size();) {
-    name.replace(idm_at, 16, roster->data() + at, 16);
-    fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    std::memcpy(name, roster->data() + at, 16);
+    fd = open(name, O_RDONLY | O_CLOEXEC);
     benchmark::DoNotOptimize(read(fd, text, sizeof text));
     close(fd);
     const void* end = std::memchr(roster->data() + at, '\n', roster->size() - at);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ratio_reporter : public benchmark::ConsoleReporter {
@@ -20,7 +21,11 @@ class ratio_reporter : public benchmark::ConsoleReporter {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type == Run::RT_Iteration || median) {
         times[name_of(run)] = run.GetAdjustedRealTime();
-        cpu_times[name_of(run)] = run.GetAdjustedCPUTime();
+        const auto real = run.counters.find("real_ratio");
+        const auto cpu = run.counters.find("cpu_ratio");
+        if (real != run.counters.end() && cpu != run.counters.end()) {
+          turn_ratios[name_of(run)] = {real->second.value, cpu->second.value};
+        }
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -42,28 +47,30 @@ class ratio_reporter : public benchmark::ConsoleReporter {
                 ratio <= goal ? "met" : "NOT MET");
   }
 
-  // Prints "<measured> / <floor> real R, cpu C (goal: at most G)" and
-  // whether the goal is met in both, one or neither; nothing when either did
-  // not run. On a machine shared with other work the real time of both sides
-  // waits for the processor; processor time is disturbed less.
-  void print_real_and_cpu_ratio(const std::string& measured, const std::string& floor, double goal) const {
-    const auto ratio = [&](const std::map<std::string, double>& of) {
-      const auto m = of.find(measured);
-      const auto f = of.find(floor);
-      return m == of.end() || f == of.end() || f->second <= 0 ? -1.0 : m->second / f->second;
-    };
-    const double real = ratio(times);
-    const double cpu = ratio(cpu_times);
-    if (real < 0 || cpu < 0) return;
+  // Prints "<measured> / its floor, in turns: real R, cpu C (goal: at most
+  // G)" and whether the goal is met in both, one or neither, from the ratios
+  // in_turns counted; nothing when the benchmark did not run. On a machine
+  // shared with other work the real time of both sides waits for the
+  // processor; processor time is disturbed less. Without `with_cpu` (the
+  // measured work runs in another process) only the real time counts.
+  void print_turns(const std::string& measured, double goal, bool with_cpu = true) const {
+    const auto found = turn_ratios.find(measured);
+    if (found == turn_ratios.end()) return;
+    const auto [real, cpu] = found->second;
+    if (!with_cpu) {
+      std::printf("%-17s / its floor, in turns: real %5.2f (goal: at most %.2f) %s\n", measured.c_str(), real, goal,
+                  real <= goal ? "met" : "NOT MET");
+      return;
+    }
     const int met = (real <= goal ? 1 : 0) + (cpu <= goal ? 1 : 0);
-    std::printf("%-17s / %-26s real %5.2f, cpu %5.2f (goal: at most %.2f) %s\n", measured.c_str(), floor.c_str(), real,
+    std::printf("%-17s / its floor, in turns: real %5.2f, cpu %5.2f (goal: at most %.2f) %s\n", measured.c_str(), real,
                 cpu, goal, met == 2 ? "met" : met == 1 ? "met in one" : "NOT MET");
   }
 
   // Real time per iteration by benchmark function name (with its argument,
   // if it has one).
   std::map<std::string, double> times;
-  // The same in processor time, which a machine shared with other work
-  // disturbs less.
-  std::map<std::string, double> cpu_times;
+  // The real and processor time ratios of benchmarks run with in_turns
+  // (in_turns.h), by name.
+  std::map<std::string, std::pair<double, double>> turn_ratios;
 };

@@ -1,22 +1,21 @@
 // The real program (its window procedure, the real reader library on the
-// emulated reader, the list box and the headless view), each figure against
-// a floor of raw system calls measured in the same run:
+// emulated reader, the list box and the headless view), each figure measured
+// in turns with a floor of raw system calls (in_turns.h):
 //
 // idle_tick: one poll tick with no card through the headless message loop
 //   (WM_TIMER, the reader library loaded, polled and unloaded, the repaint);
-//   floor_of_a_tick: dlopen of a library with the nine entry points and
-//   nothing else, nine dlsym, dlclose, one read of the reader's state file.
+//   its floor: dlopen of a library with the nine entry points and nothing
+//   else, nine dlsym, dlclose, one read of the reader's state file.
 //   Goal: at most 1.2x.
 // card_event/N: one card event for a known card (in, then out the next
 //   time) with N cards of which half are in, and the repaint that follows;
-//   floor_of_an_event/N: in the same folder, the same durable steps with
-//   plain system calls (raw_durable_card_event: read the state file; write
-//   and sync the intent, the new state file and the log line; rename; sync
-//   the folder; remove the intent).
-//   Goal: at most 1.5x at every N.
+//   its floor: in the same folder, for another card, the same durable steps
+//   with plain system calls (raw_durable_card_event: read the state file;
+//   write and sync the intent, the new state file and the log line; rename;
+//   sync the folder; remove the intent). Goal: at most 1.5x at every N.
 // startup/N: roster load, the main window made and shown with its list
-//   filled (N cards, half in); floor_of_a_startup/N: read idm_list.txt and
-//   open and read every state file. Goal: at most 1.3x.
+//   filled (N cards, half in); its floor: read idm_list.txt and open and
+//   read every state file. Goal: at most 1.3x.
 //
 // Each benchmark makes its own data folder (mkdtemp) and removes it at exit.
 #include <benchmark/benchmark.h>
@@ -26,6 +25,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +38,7 @@
 #include "attendance/roster.h"
 #include "audio/sound_mode.h"
 #include "bench/bench_folders.h"
+#include "bench/in_turns.h"
 #include "bench/ratio_reporter.h"
 #include "platform/sound/sound_output.h"
 #include "readerlib/reader_file.h"
@@ -83,77 +84,67 @@ HWND start_program(const fs::path& folder) {
   return window;
 }
 
-void floor_of_a_tick(benchmark::State& state) {
-  const fs::path folder = enter("tick-floor", 0);
-  const std::string reader = (folder / "reader.state").string();
+// dlopen of a library with the nine entry points and nothing else, nine
+// dlsym, dlclose and one read of the reader's state file `reader`.
+void floor_of_a_tick(const std::string& reader) {
   static const char* const names[] = {"initialize_library", "dispose_library", "open_reader_writer_auto",
                                       "close_reader_writer", "polling_and_get_card_information",
                                       "polling_and_request_system_code", "polling_and_search_service_code",
                                       "read_block_without_encryption", "write_block_without_encryption"};
+  void* module = dlopen(PORTELIA_MINIMAL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  for (const char* name : names) benchmark::DoNotOptimize(dlsym(module, name));
+  if (module) dlclose(module);
   char text[4096];
-  for (auto _ : state) {
-    void* module = dlopen(PORTELIA_MINIMAL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    for (const char* name : names) benchmark::DoNotOptimize(dlsym(module, name));
-    if (module) dlclose(module);
-    const int file = open(reader.c_str(), O_RDONLY | O_CLOEXEC);
-    benchmark::DoNotOptimize(read(file, text, sizeof text));
-    close(file);
-  }
+  const int file = open(reader.c_str(), O_RDONLY | O_CLOEXEC);
+  benchmark::DoNotOptimize(read(file, text, sizeof text));
+  close(file);
 }
-BENCHMARK(floor_of_a_tick);
 
 void idle_tick(benchmark::State& state) {
-  start_program(enter("tick", 0));
-  for (auto _ : state) headless::run_for_ms(3000);
+  const fs::path folder = enter("tick", 0);
+  start_program(folder);
+  const std::string reader = (folder / "reader.state").string();
+  in_turns(state, [&] { floor_of_a_tick(reader); }, [] { headless::run_for_ms(3000); });
   if (std::strcmp(last_idm, "") != 0) state.SkipWithError("a card was read");
 }
-BENCHMARK(idle_tick);
+BENCHMARK(idle_tick)->UseManualTime();
 
-void floor_of_an_event(benchmark::State& state) {
-  const int cards = static_cast<int>(state.range(0));
-  enter("event-floor" + std::to_string(cards), cards);
-  const std::string idm = idm_of(cards / 2);
-  for (auto _ : state) raw_durable_card_event(idm, cards / 2);
-}
-BENCHMARK(floor_of_an_event)->Arg(100)->Arg(10000)->Arg(100000);
-
+// The floor takes its turns in the program's folder, on the next card (which
+// the program does not touch), so both see the same folder and log.
 void card_event(benchmark::State& state) {
   const int cards = static_cast<int>(state.range(0));
   HWND window = start_program(enter("event" + std::to_string(cards), cards));
   const std::string idm = idm_of(cards / 2);
+  const std::string floor_idm = idm_of(cards / 2 + 1);
   int64_t time = 1775034000;
-  // Half the cards are in, the benchmarked one among them after an odd
-  // number of earlier runs.
   const LRESULT listed = SendMessageA(presence_list, LB_GETCOUNT, 0, 0);
-  for (auto _ : state) {
-    handle_card_event(window, idm.c_str(), ++time);
-    headless::run_until_idle();
-    headless::clear_drawing();
-  }
+  in_turns(
+      state, [&] { raw_durable_card_event(floor_idm, cards / 2 + 1); },
+      [&] {
+        handle_card_event(window, idm.c_str(), ++time);
+        headless::run_until_idle();
+        headless::clear_drawing();
+      });
+  // Each event adds or removes the card's holder; the floor's card may have
+  // been left in or out by earlier runs.
   const LRESULT now = SendMessageA(presence_list, LB_GETCOUNT, 0, 0);
-  if ((listed != cards / 2 && listed != cards / 2 + 1) || now < cards / 2 || now > cards / 2 + 1)
+  if (listed < cards / 2 - 1 || listed > cards / 2 + 1 || std::abs(now - listed) != state.iterations() % 2)
     state.SkipWithError("the list does not follow the events");
 }
-BENCHMARK(card_event)->Arg(100)->Arg(10000)->Arg(100000);
-
-void floor_of_a_startup(benchmark::State& state) {
-  const int cards = static_cast<int>(state.range(0));
-  enter("startup-floor" + std::to_string(cards), cards);
-  std::vector<char> roster;
-  for (auto _ : state) read_roster_and_state_files(fs::current_path(), &roster);
-}
-BENCHMARK(floor_of_a_startup)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(card_event)->Arg(100)->Arg(10000)->Arg(100000)->UseManualTime();
 
 void startup(benchmark::State& state) {
   const int cards = static_cast<int>(state.range(0));
   const fs::path folder = enter("startup" + std::to_string(cards), cards);
-  for (auto _ : state) {
-    start_program(folder);
-    headless::run_until_idle();
-  }
+  std::vector<char> roster;
+  in_turns(state, [&] { read_roster_and_state_files(&roster); },
+           [&] {
+             start_program(folder);
+             headless::run_until_idle();
+           });
   if (SendMessageA(presence_list, LB_GETCOUNT, 0, 0) != cards / 2) state.SkipWithError("wrong list");
 }
-BENCHMARK(startup)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(startup)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
@@ -168,9 +159,8 @@ int main(int argc, char** argv) {
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.print_real_and_cpu_ratio("idle_tick", "floor_of_a_tick", 1.2);
-  for (const char* n : {"100", "10000", "100000"})
-    reporter.print_real_and_cpu_ratio(std::string("card_event/") + n, std::string("floor_of_an_event/") + n, 1.5);
-  reporter.print_real_and_cpu_ratio("startup/100000", "floor_of_a_startup/100000", 1.3);
+  reporter.print_turns("idle_tick", 1.2);
+  for (const char* n : {"100", "10000", "100000"}) reporter.print_turns(std::string("card_event/") + n, 1.5);
+  reporter.print_turns("startup/100000", 1.3);
   return 0;
 }

@@ -1,9 +1,9 @@
 // One card event through the real program on Qt's offscreen screen: the
 // same event as program_bench's card_event/N (a known card, in then out,
 // N cards of which half are in) with the Qt view following the list and
-// repainting, against the same raw floor in the same run
-// (raw_durable_card_event: the program's durable steps with plain system
-// calls). Goal: at most 1.5x.
+// repainting, in turns (in_turns.h) with the same raw floor in the same
+// folder on another card (raw_durable_card_event: the program's durable steps
+// with plain system calls). Goal: at most 1.5x.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 #include "attendance/roster.h"
 #include "audio/sound_mode.h"
 #include "bench/bench_folders.h"
+#include "bench/in_turns.h"
 #include "bench/ratio_reporter.h"
 #include "platform/qt/qt_view.h"
 #include "platform/sound/sound_output.h"
@@ -40,14 +41,6 @@ void enter(const std::string& key, int cards) {
 
 void settle() { view->wait_for_input(platform::current_clock().monotonic_ms()); }
 
-void floor_of_an_event(benchmark::State& state) {
-  const int cards = static_cast<int>(state.range(0));
-  enter("floor" + std::to_string(cards), cards);
-  const std::string idm = idm_of(cards / 2);
-  for (auto _ : state) raw_durable_card_event(idm, cards / 2);
-}
-BENCHMARK(floor_of_an_event)->Arg(100)->Arg(10000)->Arg(100000);
-
 void card_event(benchmark::State& state) {
   const int cards = static_cast<int>(state.range(0));
   enter("event" + std::to_string(cards), cards);
@@ -58,16 +51,19 @@ void card_event(benchmark::State& state) {
   UpdateWindow(window);
   settle();
   const std::string idm = idm_of(cards / 2);
+  const std::string floor_idm = idm_of(cards / 2 + 1);
   int64_t time = 1775034000;
-  for (auto _ : state) {
-    handle_card_event(window, idm.c_str(), ++time);
-    UpdateWindow(window);
-    settle();
-  }
+  in_turns(
+      state, [&] { raw_durable_card_event(floor_idm, cards / 2 + 1); },
+      [&] {
+        handle_card_event(window, idm.c_str(), ++time);
+        UpdateWindow(window);
+        settle();
+      });
   DestroyWindow(window);
   settle();
 }
-BENCHMARK(card_event)->Arg(100)->Arg(10000)->Arg(100000);
+BENCHMARK(card_event)->Arg(100)->Arg(10000)->Arg(100000)->UseManualTime();
 
 }  // namespace
 
@@ -83,8 +79,7 @@ int main(int argc, char** argv) {
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  for (const char* n : {"100", "10000", "100000"})
-    reporter.print_real_and_cpu_ratio(std::string("card_event/") + n, std::string("floor_of_an_event/") + n, 1.5);
+  for (const char* n : {"100", "10000", "100000"}) reporter.print_turns(std::string("card_event/") + n, 1.5);
   platform::set_view(nullptr);
   return 0;
 }

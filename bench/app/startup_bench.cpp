@@ -6,10 +6,11 @@
 // in, so 50,000 names fill the list). sound.ini holds 1 (the wave plays on
 // while start-up goes on; the tone of mode 0 holds start-up for its 500 ms
 // by design). Floors in the same run: map_floor, a bare Xlib program that
-// maps one window; files_floor/100000, reading idm_list.txt and opening and
-// reading every state file in this process.
+// maps one window (startup/0's counter vs_map); for startup/100000, in turns
+// with it (in_turns.h), reading idm_list.txt and opening and reading every
+// state file in this process.
 // Goals on a 2-core machine: startup/0 under 300 ms; startup/100000 under a
-// second and at most 1.3 times files_floor (the counter vs_files).
+// second; its ratio to the files is printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -29,6 +30,8 @@
 #include <vector>
 
 #include "bench/bench_folders.h"
+#include "bench/in_turns.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -113,17 +116,7 @@ bench_folders folders;
 
 // The data folder with `cards` cards, every other holder in.
 fs::path data_folder(int cards) {
-  return folders.get(std::to_string(cards), [cards](const fs::path& folder) {
-    std::ofstream(folder / "sound.ini", std::ios::binary) << "1\r\n";
-    if (cards == 0) return;
-    std::ofstream roster(folder / "idm_list.txt", std::ios::binary);
-    for (int i = 0; i < cards; ++i) {
-      char idm[17];
-      std::snprintf(idm, sizeof idm, "%016X", i);
-      roster << idm << " 1700000000 name" << i << "\r\n";
-      std::ofstream(folder / (std::string(idm) + "_inf.txt"), std::ios::binary) << "state " << (i % 2) << "\r\n";
-    }
-  });
+  return folders.get(std::to_string(cards), [cards](const fs::path& folder) { write_cards(folder, cards); });
 }
 
 // Seconds from exec of `argv` in `folder` to its main window being mapped.
@@ -165,36 +158,26 @@ void map_floor(benchmark::State& state) {
 }
 BENCHMARK(map_floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-double files_seconds = 0;
-
-void files_floor(benchmark::State& state) {
-  const fs::path folder = data_folder(static_cast<int>(state.range(0)));
-  std::vector<char> roster;
-  double total = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    read_roster_and_state_files(folder, &roster);
-    double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(t);
-    total += t;
-  }
-  if (state.iterations() > 0) files_seconds = total / static_cast<double>(state.iterations());
-}
-BENCHMARK(files_floor)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
 void startup(benchmark::State& state) {
   if (!screen().watcher) state.SkipWithError("Xvfb did not start");
   const int cards = static_cast<int>(state.range(0));
-  fs::path folder = data_folder(cards);
-  double total = 0;
-  for (auto _ : state) {
-    double t = time_to_window({PORTELIA_PROGRAM}, folder, state);
-    state.SetIterationTime(t);
-    total += t;
+  const fs::path folder = data_folder(cards);
+  const auto start_program = [&] { benchmark::DoNotOptimize(time_to_window({PORTELIA_PROGRAM}, folder, state)); };
+  if (cards == 0) {
+    double total = 0;
+    for (auto _ : state) {
+      const double t = time_to_window({PORTELIA_PROGRAM}, folder, state);
+      state.SetIterationTime(t);
+      total += t;
+    }
+    if (floor_seconds > 0 && state.iterations() > 0)
+      state.counters["vs_map"] = total / static_cast<double>(state.iterations()) / floor_seconds;
+  } else {
+    // The floor reads the program's own files, in turns with its start-ups.
+    fs::current_path(folder);
+    std::vector<char> roster;
+    in_turns(state, [&] { read_roster_and_state_files(&roster); }, start_program);
   }
-  double mean = state.iterations() > 0 ? total / static_cast<double>(state.iterations()) : 0;
-  if (floor_seconds > 0) state.counters["vs_map"] = mean / floor_seconds;
-  if (cards > 0 && files_seconds > 0) state.counters["vs_files"] = mean / files_seconds;
   state.counters["goal_ms"] = cards == 0 ? 300 : 1000;
 }
 BENCHMARK(startup)->Arg(0)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -205,7 +188,9 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--map-a-window") == 0) return map_a_window();
   self_path = fs::canonical("/proc/self/exe").string();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  ratio_reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  reporter.print_turns("startup/100000", 1.3, false);
   return 0;
 }
