@@ -33,10 +33,19 @@ int32_t record_movement(int32_t index, int64_t time) {
 }
 
 void presence_list_fill(void (*add)(const char* name)) {
-  for (int32_t i = 0; i < roster.count; ++i) {
-    int32_t state = 0;
-    if (state_read(roster.entries[i].idm_text, &state) == read_status::done && state == 1) {
-      add(roster.entries[i].name);
+  // The state files are read a batch at a time and the batch's names passed
+  // after: the list is then filled in stretches that the processor's caches
+  // hold, where a file read between two names would have emptied them.
+  constexpr int32_t batch = 4096;
+  bool in[batch];
+  for (int32_t first = 0; first < roster.count; first += batch) {
+    const int32_t end = roster.count - first < batch ? roster.count : first + batch;
+    for (int32_t i = first; i < end; ++i) {
+      int32_t state = 0;
+      in[i - first] = state_read(roster.entries[i].idm_text, &state) == read_status::done && state == 1;
+    }
+    for (int32_t i = first; i < end; ++i) {
+      if (in[i - first]) add(roster.entries[i].name);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -214,6 +215,27 @@ TEST_F(presence, startup_lists_exactly_the_holders_whose_files_read_1) {
     presence_list_fill(list_name);
     EXPECT_EQ(listed_names, c.listed);
   }
+}
+
+// The state files are read some thousands at a time: the names still come
+// in roster order across the batches, each with its own file's state.
+TEST_F(presence, a_large_roster_lists_its_holders_in_roster_order) {
+  std::string roster_lines;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 9000; ++i) {
+    char idm[17];
+    std::snprintf(idm, sizeof idm, "%016X", i);
+    const std::string name = "Card" + std::to_string(i);
+    roster_lines += std::string(idm) + " 1 " + name + "\r\n";
+    const bool in = i % 7 == 0 || i == 4095 || i == 4096 || i == 8999;
+    write_file(std::string(idm) + "_inf.txt", in ? "state 1\r\n" : "state 0\r\n");
+    if (in) expected.push_back(name);
+  }
+  write_file("idm_list.txt", roster_lines);
+  roster_load();
+  listed_names.clear();
+  presence_list_fill(list_name);
+  EXPECT_EQ(listed_names, expected);
 }
 
 TEST_F(presence, two_entries_of_one_card_are_both_listed) {
