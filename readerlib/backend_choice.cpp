@@ -41,8 +41,12 @@ std::vector<std::string> names_of(const std::string& list) {
 
 std::unique_ptr<reader_backend> chosen_backend() {
   const char* setting = std::getenv("PORTELIA_READER");
-  std::vector<std::string> names =
-      names_of(setting == nullptr || *setting == '\0' ? "auto" : setting);
+  const std::string_view chosen = setting == nullptr || *setting == '\0' ? "auto" : setting;
+  // One reader named (the usual setting, met at every poll): no list made.
+  if (chosen != "auto" && chosen.find(',') == std::string_view::npos) {
+    return valid_backend_module_name(chosen) ? make_named_backend(std::string(chosen)) : nullptr;
+  }
+  std::vector<std::string> names = names_of(std::string(chosen));
   if (names.empty()) return nullptr;
   if (names.size() == 1) return make_named_backend(names[0]);
   return make_first_open_backend(std::move(names));
