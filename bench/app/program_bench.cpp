@@ -17,7 +17,8 @@
 //   filled (N cards, half in); its floor: read idm_list.txt and open and
 //   read every state file. Goal: at most 1.3x.
 //
-// Each benchmark makes its own data folder (mkdtemp) and removes it at exit.
+// The tick and the events report the median of five runs. Each benchmark
+// makes its own data folder (mkdtemp) and removes it at exit.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -107,7 +108,7 @@ void idle_tick(benchmark::State& state) {
   in_turns(state, [&] { floor_of_a_tick(reader); }, [] { headless::run_for_ms(3000); });
   if (std::strcmp(last_idm, "") != 0) state.SkipWithError("a card was read");
 }
-BENCHMARK(idle_tick)->UseManualTime();
+BENCHMARK(idle_tick)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The floor takes its turns in the program's folder, on the next card (which
 // the program does not touch), so both see the same folder and log.
@@ -131,7 +132,7 @@ void card_event(benchmark::State& state) {
   if (listed < cards / 2 - 1 || listed > cards / 2 + 1 || std::abs(now - listed) != state.iterations() % 2)
     state.SkipWithError("the list does not follow the events");
 }
-BENCHMARK(card_event)->Arg(100)->Arg(10000)->Arg(100000)->UseManualTime();
+BENCHMARK(card_event)->Arg(100)->Arg(10000)->Arg(100000)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 void startup(benchmark::State& state) {
   const int cards = static_cast<int>(state.range(0));
@@ -144,7 +145,7 @@ void startup(benchmark::State& state) {
            });
   if (SendMessageA(presence_list, LB_GETCOUNT, 0, 0) != cards / 2) state.SkipWithError("wrong list");
 }
-BENCHMARK(startup)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(startup)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -63,7 +63,7 @@ void card_event(benchmark::State& state) {
   DestroyWindow(window);
   settle();
 }
-BENCHMARK(card_event)->Arg(100)->Arg(10000)->Arg(100000)->UseManualTime();
+BENCHMARK(card_event)->Arg(100)->Arg(10000)->Arg(100000)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
