@@ -11,9 +11,10 @@ void presence_list_add(const char* name) {
 
 void presence_list_remove(const char* name) {
   const int count = presence_list_count();
+  // Items are holder names of at most 255 bytes, so 256 bytes hold any.
+  char item[256];
   for (int i = 0; i < count; ++i) {
-    // Items are holder names of at most 255 bytes, so 256 bytes hold any.
-    char item[256] = {};
+    item[0] = '\0';  // what is compared when the item cannot be read
     SendMessageA(presence_list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item));
     if (std::strcmp(item, name) == 0) {
       SendMessageA(presence_list, LB_DELETESTRING, i, 0);
