@@ -32,5 +32,4 @@ class memory_store final : public data_store {
     files.erase(name);
     return true;
   }
-  std::vector<std::string> list(const char*, const char*) override { return {}; }
 };
