@@ -51,17 +51,11 @@ class ratio_reporter : public benchmark::ConsoleReporter {
   // G)" and whether the goal is met in both, one or neither, from the ratios
   // in_turns counted; nothing when the benchmark did not run. On a machine
   // shared with other work the real time of both sides waits for the
-  // processor; processor time is disturbed less. Without `with_cpu` (the
-  // measured work runs in another process) only the real time counts.
-  void print_turns(const std::string& measured, double goal, bool with_cpu = true) const {
+  // processor; processor time is disturbed less.
+  void print_turns(const std::string& measured, double goal) const {
     const auto found = turn_ratios.find(measured);
     if (found == turn_ratios.end()) return;
     const auto [real, cpu] = found->second;
-    if (!with_cpu) {
-      std::printf("%-17s / its floor, in turns: real %5.2f (goal: at most %.2f) %s\n", measured.c_str(), real, goal,
-                  real <= goal ? "met" : "NOT MET");
-      return;
-    }
     const int met = (real <= goal ? 1 : 0) + (cpu <= goal ? 1 : 0);
     std::printf("%-17s / its floor, in turns: real %5.2f, cpu %5.2f (goal: at most %.2f) %s\n", measured.c_str(), real,
                 cpu, goal, met == 2 ? "met" : met == 1 ? "met in one" : "NOT MET");

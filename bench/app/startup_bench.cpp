@@ -10,7 +10,9 @@
 // with it (in_turns.h), reading idm_list.txt and opening and reading every
 // state file in this process.
 // Goals on a 2-core machine: startup/0 under 300 ms; startup/100000 under a
-// second; its ratio to the files is printed at the end.
+// second. Its ratio to the files is printed as well: it holds the start of a
+// process and of Qt, which the files do not; the program's own start-up work
+// against the same floor is program_bench's startup/100000.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -27,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_folders.h"
@@ -191,6 +194,16 @@ int main(int argc, char** argv) {
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.print_turns("startup/100000", 1.3, false);
+  for (const auto& [name, goal_ms] : {std::pair<std::string, double>{"startup/0", 300}, {"startup/100000", 1000}}) {
+    const auto shown = reporter.times.find(name);
+    if (shown == reporter.times.end()) continue;
+    std::printf("%-15s %6.0f ms from exec to the window shown (goal: under %.0f ms) %s\n", name.c_str(), shown->second,
+                goal_ms, shown->second < goal_ms ? "met" : "NOT MET");
+  }
+  const auto files = reporter.turn_ratios.find("startup/100000");
+  if (files != reporter.turn_ratios.end()) {
+    std::printf("startup/100000  %6.2f times reading idm_list.txt and every state file in this process\n",
+                files->second.first);
+  }
   return 0;
 }
