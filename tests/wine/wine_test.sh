@@ -290,10 +290,17 @@ case $case_name in
     }
     type_name() { xdotool type --delay 30 "$1"; xdotool key Return; }
     quit_program() {
-      xdotool mousemove --window "$main" 20 10 click 1
-      sleep 0.3
-      xdotool key x
-      local q; q=$(find_window '確認' 5) || fail "no Linux quit question"
+      # The File menu, then its exit item; on a busy machine the menu may open
+      # after the key has gone, so a closed menu and another try follow.
+      local q='' attempt
+      for attempt in 1 2 3; do
+        xdotool mousemove --window "$main" 20 10 click 1
+        sleep 0.5
+        xdotool key x
+        q=$(find_window '確認' 5) && [ -n "$q" ] && break
+        xdotool key Escape
+      done
+      [ -n "$q" ] || fail "no Linux quit question"
       xdotool mousemove --window "$q" 20 20
       xdotool key y
       finish 0
