@@ -12,19 +12,22 @@ size_t hash_of(const char* idm_text) {
   return std::hash<std::string_view>{}(std::string_view(idm_text));
 }
 
+// The slot that holds the entry whose IDm text is `idm_text`, or the empty
+// slot where a search for it ends.
+size_t slot_of(const roster_index& index, const roster_list& list, const char* idm_text) {
+  const size_t mask = index.slots.size() - 1;
+  size_t slot = hash_of(idm_text) & mask;
+  while (index.slots[slot] != empty_slot && std::strcmp(list.entries[index.slots[slot]].idm_text, idm_text) != 0) {
+    slot = (slot + 1) & mask;
+  }
+  return slot;
+}
+
 // Puts entry `number` in its slot, unless an entry with the same IDm text is
 // there already: entries are added in order, so the earlier one stays.
 void insert(roster_index& index, const roster_list& list, int32_t number) {
-  const char* idm_text = list.entries[number].idm_text;
-  const size_t mask = index.slots.size() - 1;
-  for (size_t slot = hash_of(idm_text) & mask;; slot = (slot + 1) & mask) {
-    const int32_t held = index.slots[slot];
-    if (held == empty_slot) {
-      index.slots[slot] = number;
-      return;
-    }
-    if (std::strcmp(list.entries[held].idm_text, idm_text) == 0) return;
-  }
+  const size_t slot = slot_of(index, list, list.entries[number].idm_text);
+  if (index.slots[slot] == empty_slot) index.slots[slot] = number;
 }
 
 // Keeps at least half the slots empty, so that a search ends soon.
@@ -47,10 +50,6 @@ int32_t roster_index_find(roster_index& index, const roster_list& list, const ch
     make_room(index, list, list.count);
     for (; index.indexed < list.count; ++index.indexed) insert(index, list, index.indexed);
   }
-  const size_t mask = index.slots.size() - 1;
-  for (size_t slot = hash_of(idm_text) & mask;; slot = (slot + 1) & mask) {
-    const int32_t held = index.slots[slot];
-    if (held == empty_slot) return list.count;
-    if (std::strcmp(list.entries[held].idm_text, idm_text) == 0) return held;
-  }
+  const int32_t held = index.slots[slot_of(index, list, idm_text)];
+  return held == empty_slot ? list.count : held;
 }

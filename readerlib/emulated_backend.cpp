@@ -40,25 +40,17 @@ class emulated_backend final : public reader_backend {
   // poll tick does both at once); every later command reads it again.
   bool open_reader() override {
     seen_at_opening_ = look_at_emulated_reader(path_, &open_);
-    fresh_ = open_;
     return open_;
   }
 
   void close_reader() override {
     open_ = false;
-    fresh_ = false;
     seen_at_opening_.reset();
   }
 
   std::optional<polled_card> poll(uint16_t system_code, uint8_t /*time_slot*/) override {
-    std::optional<emulated_reader> state;
-    if (fresh_) {
-      fresh_ = false;
-      state = std::move(seen_at_opening_);
-      seen_at_opening_.reset();
-    } else {
-      state = load();
-    }
+    std::optional<emulated_reader> state =
+        seen_at_opening_ ? std::exchange(seen_at_opening_, std::nullopt) : load();
     if (!state || !state->card) return std::nullopt;
     const emulated_card& card = *state->card;
     if (system_code == 0xFFFF) {
@@ -128,7 +120,6 @@ class emulated_backend final : public reader_backend {
  private:
   // The reader's state, when a reader is open and still attached.
   std::optional<emulated_reader> load() {
-    fresh_ = false;
     seen_at_opening_.reset();
     if (!open_) return std::nullopt;
     return load_emulated_reader(path_, nullptr);
@@ -174,8 +165,7 @@ class emulated_backend final : public reader_backend {
 
   std::string path_;
   bool open_ = false;
-  bool fresh_ = false;  // seen_at_opening_ is still to be used by a poll
-  std::optional<emulated_reader> seen_at_opening_;
+  std::optional<emulated_reader> seen_at_opening_;  // still to be used by a poll
   std::optional<uint16_t> selected_system_;
 };
 

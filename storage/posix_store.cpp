@@ -5,7 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
+#include <algorithm>
 
 #include "storage/data_store.h"
 #include "storage/open_file.h"

@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "storage/data_store.h"
 #include "storage/open_file.h"

@@ -165,7 +165,6 @@ void startup(benchmark::State& state) {
   if (!screen().watcher) state.SkipWithError("Xvfb did not start");
   const int cards = static_cast<int>(state.range(0));
   const fs::path folder = data_folder(cards);
-  const auto start_program = [&] { benchmark::DoNotOptimize(time_to_window({PORTELIA_PROGRAM}, folder, state)); };
   if (cards == 0) {
     double total = 0;
     for (auto _ : state) {
@@ -179,7 +178,8 @@ void startup(benchmark::State& state) {
     // The floor reads the program's own files, in turns with its start-ups.
     fs::current_path(folder);
     std::vector<char> roster;
-    in_turns(state, [&] { read_roster_and_state_files(&roster); }, start_program);
+    in_turns(state, [&] { read_roster_and_state_files(&roster); },
+             [&] { benchmark::DoNotOptimize(time_to_window({PORTELIA_PROGRAM}, folder, state)); });
   }
   state.counters["goal_ms"] = cards == 0 ? 300 : 1000;
 }
