@@ -1,0 +1,10 @@
+// Whole files as byte strings, for tests that set up and check data files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The bytes of the file at `path`; empty when it is missing or unreadable.
+std::string read_file(const std::filesystem::path& path);
+// Replaces the file at `path` with `bytes`, creating it; false on failure.
+bool write_file(const std::filesystem::path& path, const std::string& bytes);
