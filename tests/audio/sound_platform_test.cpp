@@ -2,6 +2,7 @@
 // recorded, how long the thread is held, and which wave images are read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,6 +40,13 @@ std::vector<wave_case> wave_cases() {
   extensible_float[24] = 3;
   byte_image fact = {0x64, 0, 0, 0};
   byte_image cut = riff_image({{"fmt ", stereo}, {"data", sample_bytes(202), 400}});
+  // The plain image with one of its two header tags changed: everything
+  // else would read, so only the tag check can refuse it.
+  const auto with_tag = [&](size_t at, const char* tag) {
+    byte_image image = riff_image({{"fmt ", stereo}, {"data", data}});
+    std::copy(tag, tag + 4, image.begin() + static_cast<long>(at));
+    return image;
+  };
   return {
       {"plain 16-bit stereo", riff_image({{"fmt ", stereo}, {"data", data}}), true, 2, 44100, 16,
        400},
@@ -69,8 +77,8 @@ std::vector<wave_case> wave_cases() {
        riff_image({{"LIST", sample_bytes(8), 0x7FFFFFF0}, {"fmt ", stereo}, {"data", data}}),
        false},
       {"RIFF size too small", riff_image({{"fmt ", stereo}, {"data", data}}, 2), false},
-      {"not RIFF", byte_image{'R', 'I', 'F', 'X', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, false},
-      {"not WAVE", riff_image({{"fmt ", stereo}}), false},
+      {"not RIFF", with_tag(0, "RIFX"), false},
+      {"not WAVE", with_tag(8, "WAVA"), false},
       {"shorter than a header", byte_image{'R', 'I', 'F', 'F', 4, 0}, false},
   };
 }
@@ -80,8 +88,7 @@ class wave_read : public ::testing::TestWithParam<wave_case> {};
 void PrintTo(const wave_case& c, std::ostream* out) { *out << c.what; }
 
 TEST_P(wave_read, takes_plain_pcm_and_refuses_the_rest) {
-  wave_case c = GetParam();
-  if (std::string(c.what) == "not WAVE") c.image[8] = 'A';
+  const wave_case& c = GetParam();
   sound_pcm pcm;
   ASSERT_EQ(sound_wave_read(c.image.data(), c.image.size(), &pcm), c.read);
   if (!c.read) return;
