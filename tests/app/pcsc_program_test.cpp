@@ -64,13 +64,12 @@ class pcsc_program : public program_test {
     headless::set_wall_clock(start);
     ASSERT_FALSE(pcscd_folder.path().empty());
     pcscd = std::make_unique<private_pcscd>(pcscd_folder.path(), reader_name);
-    setenv("PORTELIA_READER", "pcsc", 1);
+    root->set_env("PORTELIA_READER", "pcsc");
   }
   void TearDown() override {
     cards[0].reset();
     cards[1].reset();
     pcscd.reset();
-    setenv("PORTELIA_READER", "emulated", 1);
     unsetenv("PCSCLITE_CSOCK_NAME");
     program_test::TearDown();
   }

@@ -2,53 +2,30 @@
 #include "tests/app/program_fixture.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "app/main_window.h"
 #include "attendance/card_event.h"
 #include "attendance/roster.h"
-#include "audio/sound_mode.h"
 #include "tests/headless/headless.h"
-#include "platform/window/resource_data.h"
 #include "platform/sound/sound_output.h"
 #include "readerlib/emulated_card.h"
 #include "readerlib/reader_file.h"
-#include "resources/embedded_resources.h"
-#include "tests/attendance/card_event_state.h"
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
+#include "tests/support/file_bytes.h"
+#include "tests/support/program_restart.h"
 
 const char* const main_title = "パソリで入退室管理:PORTELIA";
 
-namespace {
-
-void reset_program_state() {
-  reset_card_event_state();
-  sound_mode = 0;
-}
-
-}  // namespace
-
 void program_test::SetUp() {
-  previous_folder = std::filesystem::current_path();
-  std::string folder = (std::filesystem::temp_directory_path() / "portelia-app-XXXXXX").string();
-  ASSERT_NE(mkdtemp(folder.data()), nullptr);
-  data_folder = folder;
-  std::filesystem::create_directories(data_folder / "data");
-  reader_state = data_folder / "reader.state";
-  data_folder = data_folder / "data";
-  std::filesystem::current_path(data_folder);
+  root.emplace("portelia-app");
+  std::filesystem::create_directories(*root / "data");
+  reader_state = *root / "reader.state";
+  data_folder = *root / "data";
+  root->enter("data");
 
-  setenv("TZ", "UTC0", 1);
-  tzset();
-  setenv("CommonProgramFiles", PORTELIA_COMMON_FOLDER, 1);
-  setenv("PORTELIA_EMULATED_READER", reader_state.c_str(), 1);
-  setenv("PORTELIA_READER", "emulated", 1);
+  root->set_env("TZ", "UTC0");
+  root->set_env("CommonProgramFiles", PORTELIA_COMMON_FOLDER);
+  root->set_env("PORTELIA_EMULATED_READER", reader_state.string());
+  root->set_env("PORTELIA_READER", "emulated");
   std::string error;
   ASSERT_TRUE(save_emulated_reader(reader_state.string(), emulated_reader{}, &error)) << error;
 
@@ -59,17 +36,9 @@ void program_test::SetUp() {
   headless::on_modal_loop([this](HWND window) { on_modal(window); });
 }
 
-void program_test::TearDown() {
-  std::filesystem::current_path(previous_folder);
-  std::filesystem::remove_all(data_folder.parent_path());
-}
+void program_test::TearDown() { root.reset(); }
 
-int program_test::run_program(const std::string& command_line) {
-  reset_program_state();
-  HINSTANCE instance = module_from_resources(portelia_resources, portelia_resources_size);
-  std::string line = command_line;
-  return WinMain(instance, nullptr, line.data(), SW_SHOWDEFAULT);
-}
+int program_test::run_program(const std::string& command_line) { return restart_program(command_line); }
 
 void program_test::at(double seconds, std::function<void()> action) {
   headless::after_seconds(seconds - static_cast<double>(headless::now_ms()) / 1000.0, std::move(action));
@@ -129,10 +98,7 @@ std::vector<std::string> program_test::listed_names() const {
   return headless::list_items(presence_list);
 }
 
-std::string program_test::file(const std::string& name) const {
-  std::ifstream in(data_folder / name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string program_test::file(const std::string& name) const { return read_file(data_folder / name); }
 
 bool program_test::file_exists(const std::string& name) const {
   return std::filesystem::exists(data_folder / name);
@@ -146,8 +112,7 @@ std::vector<std::string> program_test::folder_names() const {
 }
 
 void program_test::write_file(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(data_folder / name, std::ios::binary);
-  out << bytes;
+  ::write_file(data_folder / name, bytes);
 }
 
 std::vector<sound_call> program_test::sounds_since(size_t first) const {
@@ -165,16 +130,6 @@ std::vector<std::string> program_test::visible_lines() const {
 COLORREF program_test::visible_colour() const {
   auto ops = headless::visible_text(main_window);
   return ops.empty() ? 0 : ops.back().colour;
-}
-
-std::string stamp_utc(int64_t unix_seconds) {
-  const time_t t = static_cast<time_t>(unix_seconds);
-  struct tm parts;
-  gmtime_r(&t, &parts);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", 2000 + parts.tm_year % 100,
-                parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
-  return text;
 }
 
 void program_test::register_two_and_send_the_first_out(const std::string& a, const std::string& b) {
@@ -200,11 +155,3 @@ void program_test::register_two_and_send_the_first_out(const std::string& a, con
 }
 
 int64_t tick_second(int n) { return scenario_start + (500 + 3000 * n) / 1000; }
-
-std::string roster_line(const std::string& idm, int64_t time, const std::string& name) {
-  return idm + " " + std::to_string(time) + " " + name + "\r\n";
-}
-
-std::string log_line(int64_t time, const char* label, const std::string& name) {
-  return stamp_utc(time) + " " + label + " " + name + "\r\n";
-}

@@ -10,11 +10,14 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/sound/sound_record.h"
 #include "platform/win32/win32.h"
+#include "tests/support/data_lines.h"
+#include "tests/support/temp_folder.h"
 
 // Shift-JIS texts the program shows.
 extern const char* const main_title;  // "パソリで入退室管理:PORTELIA"
@@ -60,20 +63,19 @@ class program_test : public ::testing::Test {
   std::vector<std::string> visible_lines() const;
   COLORREF visible_colour() const;  // of the last visible line
 
+  // The test's folder (removed, and what was set through it restored, at
+  // the end), the data folder inside it (current while the test runs) and
+  // the emulated reader's state file beside that.
+  std::optional<temp_folder> root;
   std::filesystem::path data_folder;
   std::filesystem::path reader_state;
   std::vector<int64_t> dialog_opened_ms;  // virtual time of each dialog opening
 
  private:
-  std::filesystem::path previous_folder;
   std::deque<std::function<void(HWND)>> dialog_answers;
   bool quitting = false;
   void on_modal(HWND window);
 };
-
-// Text of seconds since 1970 as the program stamps it, in UTC (the tests run
-// with TZ=UTC0).
-std::string stamp_utc(int64_t unix_seconds);
 
 // The wall clock that scenario tests set at the start of the program:
 // 2026-04-01 09:00:00 UTC.
@@ -81,6 +83,4 @@ constexpr int64_t scenario_start = 1775034000;
 // The wall-clock second of poll tick `n` (1 = the first) in sound mode 0,
 // when the program starts at scenario_start.
 int64_t tick_second(int n);
-// A line of idm_list.txt and of in_out.txt as the program writes them.
-std::string roster_line(const std::string& idm, int64_t time, const std::string& name);
-std::string log_line(int64_t time, const char* label, const std::string& name);
+// stamp_utc, roster_line and log_line: tests/support/data_lines.h.

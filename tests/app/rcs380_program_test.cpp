@@ -24,15 +24,13 @@ class rcs380_program : public program_test {
     program_test::SetUp();
     headless::set_wall_clock(start);
     model_log = data_folder.parent_path() / "rcs380-model.log";
-    setenv("PORTELIA_READER", "rcs380model", 1);
-    setenv("PORTELIA_RCS380_MODEL_LOG", model_log.c_str(), 1);
+    root->set_env("PORTELIA_READER", "rcs380model");
+    root->set_env("PORTELIA_RCS380_MODEL_LOG", model_log.string());
   }
 
   // Every opening of the device was closed again, and no transfer broke
   // the protocol.
   void TearDown() override {
-    unsetenv("PORTELIA_READER");
-    unsetenv("PORTELIA_RCS380_MODEL_LOG");
     std::ifstream in(model_log);
     std::string line;
     int opened = 0, closed = 0;

@@ -341,7 +341,7 @@ TEST_F(scenario, change_sound_cycles_the_modes_and_plays_each_sample) {
 }
 
 TEST_F(scenario, without_the_reader_library_the_first_tick_ends_the_run_with_status_1) {
-  setenv("CommonProgramFiles", (data_folder / "nowhere").c_str(), 1);
+  root->set_env("CommonProgramFiles", (data_folder / "nowhere").string());
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "attendance/card_event.h"
@@ -97,31 +96,17 @@ void report_record_failure(void* main_window, const char* message) {
 }
 
 void data_folder::SetUp() {
-  previous_ = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "attendance-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  folder_ = pattern;
-  std::filesystem::current_path(folder_);
-  setenv("TZ", "JST-9", 1);
-  tzset();
+  folder_.emplace("attendance");
+  folder_->enter();
+  folder_->set_env("TZ", "JST-9");
   fake::reset();
 }
 
-void data_folder::TearDown() {
-  std::filesystem::current_path(previous_);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
+void data_folder::TearDown() { folder_.reset(); }
 
 std::string file_bytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return "<missing>";
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!std::ifstream(name, std::ios::binary)) return "<missing>";
+  return read_file(name);
 }
 
 std::vector<std::string> leftover_temporaries() {

@@ -8,8 +8,12 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace fake {
 
@@ -45,13 +49,12 @@ class data_folder : public ::testing::Test {
   void TearDown() override;
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
+  std::optional<temp_folder> folder_;  // current while the test runs, TZ=JST-9
 };
 
 // Whole file content as bytes; "<missing>" when the file does not exist.
+// (write_file: tests/support/file_bytes.h.)
 std::string file_bytes(const std::string& name);
-void write_file(const std::string& name, const std::string& bytes);
 // Names of the files in the current folder that end in ".tmp", and the intent
 // of an unfinished record.
 std::vector<std::string> leftover_temporaries();

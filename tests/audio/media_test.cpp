@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "platform/sound/sound_wave.h"
 #include "platform/win32/win32.h"
 #include "resources/embedded_resources.h"
+#include "tests/support/file_bytes.h"
 
 #ifndef PORTELIA_RESOURCES
 #error "PORTELIA_RESOURCES must name the resources folder"
@@ -30,10 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string file_bytes(const std::string& name) {
-  std::ifstream in(fs::path(PORTELIA_RESOURCES) / name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string file_bytes(const std::string& name) { return read_file(fs::path(PORTELIA_RESOURCES) / name); }
 
 uint32_t u32(const std::string& b, size_t at) {
   return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8 |

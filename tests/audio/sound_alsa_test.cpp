@@ -9,14 +9,16 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <exception>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "platform/sound/sound_output.h"
 #include "platform/sound/sound_wave.h"
 #include "platform/win32/win32.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 #ifndef PORTELIA_RESOURCES
 #error "PORTELIA_RESOURCES must name the resources folder"
@@ -38,21 +40,26 @@ pcm.!default {
 }
 )";
 
-std::string file_bytes(const fs::path& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+// The folder of the private HOME, once made.
+std::optional<temp_folder>& private_home_folder() {
+  static std::optional<temp_folder> folder;
+  return folder;
 }
 
 // A private HOME with the configuration, made once for the process, before
-// ALSA reads any configuration.
+// ALSA reads any configuration; empty when it could not be made.
 const fs::path& private_home() {
   static const fs::path home = [] {
-    std::string pattern = (fs::temp_directory_path() / "portelia-alsa-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return fs::path();
-    std::ofstream(fs::path(pattern) / ".asoundrc") << asoundrc;
-    setenv("HOME", pattern.c_str(), 1);
-    unsetenv("ALSA_CONFIG_PATH");
-    return fs::path(pattern);
+    auto& folder = private_home_folder();
+    try {
+      folder.emplace("portelia-alsa");
+    } catch (const std::exception&) {
+      return fs::path();
+    }
+    write_file(*folder / ".asoundrc", asoundrc);
+    folder->set_env("HOME", folder->path().string());
+    folder->unset_env("ALSA_CONFIG_PATH");
+    return folder->path();
   }();
   return home;
 }
@@ -66,13 +73,10 @@ bool default_device_opens() {
   return true;
 }
 
-// Removes the private HOME when the tests are done.
+// Removes the private HOME, and puts HOME back, when the tests are done.
 class private_home_removal : public ::testing::Environment {
  public:
-  void TearDown() override {
-    std::error_code ignored;
-    if (!private_home().empty()) fs::remove_all(private_home(), ignored);
-  }
+  void TearDown() override { private_home_folder().reset(); }
 };
 const auto* const removal = ::testing::AddGlobalTestEnvironment(new private_home_removal);
 
@@ -125,7 +129,7 @@ TEST_F(alsa_file, the_tone_reaches_the_device_at_262_hz_for_half_a_second) {
   EXPECT_LT(took, std::chrono::milliseconds(1000));
   ASSERT_TRUE(sound_output_wait_idle(5000));
 
-  const std::string bytes = file_bytes(played_);
+  const std::string bytes = read_file(played_);
   EXPECT_EQ(bytes.size(), 22050u * 4);  // 500 ms of 16-bit stereo at 44100 Hz
   const measured tone = measure(played_);
   EXPECT_NEAR(tone.seconds, 0.5, 0.001);
@@ -133,7 +137,7 @@ TEST_F(alsa_file, the_tone_reaches_the_device_at_262_hz_for_half_a_second) {
 }
 
 TEST_F(alsa_file, a_wave_reaches_the_device_byte_for_byte) {
-  const std::string image = file_bytes(fs::path(PORTELIA_RESOURCES) / "oha.wav");
+  const std::string image = read_file(fs::path(PORTELIA_RESOURCES) / "oha.wav");
   sound_pcm pcm;
   ASSERT_TRUE(sound_wave_read(reinterpret_cast<const unsigned char*>(image.data()), image.size(),
                               &pcm));
@@ -143,7 +147,7 @@ TEST_F(alsa_file, a_wave_reaches_the_device_byte_for_byte) {
   EXPECT_LT(wall::now() - start, std::chrono::milliseconds(100));  // returns at once
   ASSERT_TRUE(sound_output_wait_idle(5000));
 
-  const std::string bytes = file_bytes(played_);
+  const std::string bytes = read_file(played_);
   EXPECT_EQ(bytes.size(), pcm.samples.size());
   EXPECT_TRUE(bytes == std::string(pcm.samples.begin(), pcm.samples.end()));
   EXPECT_NEAR(measure(played_).seconds, 1.08, 0.001);
@@ -166,7 +170,7 @@ TEST_F(alsa_file, a_missing_device_is_silent_and_does_not_hang) {
   ASSERT_TRUE(std::freopen(errors.c_str(), "w", stderr));
 
   const auto start = wall::now();
-  const std::string image = file_bytes(fs::path(PORTELIA_RESOURCES) / "konni.wav");
+  const std::string image = read_file(fs::path(PORTELIA_RESOURCES) / "konni.wav");
   PlaySoundA(image.data(), nullptr, SND_MEMORY | SND_ASYNC);
   const bool idle = sound_output_wait_idle(5000);
   const auto took = wall::now() - start;
@@ -176,8 +180,8 @@ TEST_F(alsa_file, a_missing_device_is_silent_and_does_not_hang) {
   close(saved);
   EXPECT_TRUE(idle);
   EXPECT_LT(took, std::chrono::seconds(1));
-  EXPECT_EQ(file_bytes(errors), "");
-  EXPECT_EQ(file_bytes(played_).size(), 0u);
+  EXPECT_EQ(read_file(errors), "");
+  EXPECT_EQ(read_file(played_).size(), 0u);
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -26,6 +24,8 @@
 #include "platform/win32/win32.h"
 #include "resources/embedded_resources.h"
 #include "sound_heard.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 int64_t clock_now = 0;
@@ -44,8 +44,7 @@ int64_t japan(int hour, int minute) { return 1710428400 + hour * 3600 + minute *
 
 std::optional<std::string> file_bytes(const fs::path& name) {
   if (!fs::is_regular_file(name)) return std::nullopt;
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return read_file(name);
 }
 
 // A file's bytes in a test's name: "no file", or the bytes with everything but
@@ -69,23 +68,15 @@ std::string shown(const std::optional<std::string>& bytes) {
   return text;
 }
 
-void put_file(const fs::path& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
-
 // Each case runs in a fresh empty folder, at 09:00 in Japan, with mode 0 as
 // at process start, the program's own resources, the virtual clock and real
 // output off.
 class sound_folder : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TZ", "JST-9", 1);
-    tzset();
-    home_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "portelia-audio-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    fs::current_path(folder_);
+    folder_.emplace("portelia-audio");
+    folder_->set_env("TZ", "JST-9");
+    folder_->enter();
     sound_mode = 0;
     clock_now = japan(9, 0);
     headless::reset();
@@ -94,14 +85,10 @@ class sound_folder : public ::testing::Test {
     sound_output_enable(false);
     sound_record_clear();
   }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { folder_.reset(); }
 
  private:
-  fs::path home_;
-  fs::path folder_;
+  std::optional<temp_folder> folder_;
 };
 
 // What sound.ini holds at start-up -> the mode and the start-up sound.
@@ -138,7 +125,7 @@ class start_up : public sound_folder, public ::testing::WithParamInterface<start
 
 TEST_P(start_up, mode_and_sound_follow_the_file_which_stays_as_it_was) {
   const start_case& c = GetParam();
-  if (c.contents) put_file("sound.ini", *c.contents);
+  if (c.contents) write_file("sound.ini", *c.contents);
 
   sound_mode_load();
   play_startup_sound();
@@ -178,7 +165,7 @@ class button : public sound_folder, public ::testing::WithParamInterface<press_c
 
 TEST_P(button, each_press_saves_the_next_mode_and_plays_its_sample) {
   const press_case& c = GetParam();
-  if (c.contents) put_file("sound.ini", *c.contents);
+  if (c.contents) write_file("sound.ini", *c.contents);
   sound_mode_load();
 
   for (const press& p : c.presses) {
@@ -195,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(presses, button, ::testing::ValuesIn(press_cases));
 // A crash while sound.ini was being replaced leaves the staged file; the old
 // sound.ini is what counts, and the next start removes the staged one.
 TEST_F(sound_folder, start_up_reads_the_old_file_and_removes_a_staged_one_a_crash_left) {
-  put_file("sound.ini", "2\r\n");
-  put_file("sound.ini.tmp", "0\r\n");
+  write_file("sound.ini", "2\r\n");
+  write_file("sound.ini.tmp", "0\r\n");
   sound_mode_load();
   EXPECT_EQ(sound_mode, 2);
   EXPECT_FALSE(fs::exists("sound.ini.tmp"));
@@ -246,7 +233,7 @@ class unwritable : public sound_folder, public ::testing::WithParamInterface<obs
 
 TEST_P(unwritable, mode_still_changes_for_this_run) {
   const obstacle_case& c = GetParam();
-  put_file("sound.ini", "1\r\n");
+  write_file("sound.ini", "1\r\n");
   sound_mode_load();
   if (std::string(c.folder) == "sound.ini") fs::remove("sound.ini");
   fs::create_directory(c.folder);

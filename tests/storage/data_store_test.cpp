@@ -1,16 +1,15 @@
 // The system's data store keeps the contracts of data_store.h.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "storage/data_store.h"
 #include "storage/file_replace.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -18,20 +17,11 @@ namespace fs = std::filesystem;
 
 class system_data_store : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "storage-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
   std::string path(const char* name) const { return (folder / name).string(); }
-  std::string bytes_of(const char* name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string bytes_of(const char* name) const { return read_file(path(name)); }
 
-  fs::path folder;
+  temp_folder made{"storage"};
+  fs::path folder = made.path();
   data_store& store = system_store();
 };
 

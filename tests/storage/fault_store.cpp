@@ -3,16 +3,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+
+#include "tests/support/file_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string whole_file(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 }  // namespace
 
@@ -27,7 +23,7 @@ fault_store::fault_store(data_store& target) : forwarding_store(target) {
     if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();
     const int inode = inode_of(name);
-    durable_bytes_[inode] = whole_file(name);
+    durable_bytes_[inode] = read_file(name);
   }
   durable_names_ = live_names_;
 }
@@ -167,7 +163,7 @@ bool fault_store::sync(const char* name) {
   const verdict v = next(store_call::sync, name, &ignored);
   if (v == verdict::fail || v == verdict::cut_short) return false;
   const bool done = target_.sync(name);
-  if (done && tracked(name)) durable_bytes_[inode_of(name)] = whole_file(name);
+  if (done && tracked(name)) durable_bytes_[inode_of(name)] = read_file(name);
   if (v == verdict::crash_half) throw crashed{};
   return done;
 }
@@ -198,10 +194,7 @@ void fault_store::power_cut() {
   }
   for (const auto& [name, inode] : durable_names_) {
     const auto bytes = durable_bytes_.find(inode);
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    if (bytes != durable_bytes_.end()) {
-      out.write(bytes->second.data(), static_cast<std::streamsize>(bytes->second.size()));
-    }
+    write_file(name, bytes != durable_bytes_.end() ? bytes->second : std::string());
   }
   live_names_ = durable_names_;
 }
