@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <fstream>
 #include <iterator>
 
 #include "tests/report/report_fixture.h"
@@ -12,11 +11,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 class desktop_entry_test : public report_folder_test {
  protected:
@@ -26,7 +20,7 @@ class desktop_entry_test : public report_folder_test {
     const fs::path& base = root;
     fs::create_directories(home);
     fs::create_directories(base / "fake-bin");
-    std::ofstream(base / "fake-bin" / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"$HOME/opened\"\n";
+    write_file(base / "fake-bin" / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$HOME/opened\"\n");
     fs::permissions(base / "fake-bin" / "xdg-open", fs::perms::owner_all);
     const std::string bin = fs::path(PORTELIA_REPORT_PROGRAM).parent_path().string();
     return run_in(base, {"/bin/sh", PORTELIA_REPORT_OPEN_SCRIPT},
@@ -57,8 +51,8 @@ TEST_F(desktop_entry_test, opens_this_months_page_of_the_clocks_data_folder) {
   write("in_out.txt", data_file({"2026/04/01 09:00:00 in__入室 山田", "2026/04/01 18:00:00 out_退室 山田"}));
   const auto result = open_report();
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(slurp(home / "opened"), this_months_page().string());
-  const std::string page = slurp(this_months_page());
+  EXPECT_EQ(read_file(home / "opened"), this_months_page().string());
+  const std::string page = read_file(this_months_page());
   EXPECT_NE(page.find("<h1>勤務時間レポート</h1>"), std::string::npos) << page;
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "only in_out.txt";
 }
@@ -66,8 +60,8 @@ TEST_F(desktop_entry_test, opens_this_months_page_of_the_clocks_data_folder) {
 TEST_F(desktop_entry_test, a_report_that_cannot_be_made_is_a_page_that_says_why) {
   const auto result = open_report();  // no ~/portelia-data at all
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(slurp(home / "opened"), this_months_page().string());
-  const std::string page = slurp(this_months_page());
+  EXPECT_EQ(read_file(home / "opened"), this_months_page().string());
+  const std::string page = read_file(this_months_page());
   EXPECT_NE(page.find("作れませんでした"), std::string::npos) << page;
   EXPECT_NE(page.find("in_out.txt"), std::string::npos) << page;
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <regex>
 
 #include "tests/report/headless_browser.h"
@@ -45,8 +44,7 @@ TEST_F(report_folder_test, the_page_in_a_headless_browser) {
   const auto made = report({"--month", "2026-04", "--html", "../page.html"});
   ASSERT_EQ(made.status, 0) << made.err;
   const auto page_path = root / "page.html";
-  std::ifstream page_file(page_path, std::ios::binary);
-  const std::string page((std::istreambuf_iterator<char>(page_file)), std::istreambuf_iterator<char>());
+  const std::string page = read_file(page_path);
   for (const char* outside : {"http:", "https:", "//", "src=", "href=", "url(", "@import", "<script", "<link"})
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
 
@@ -129,11 +127,11 @@ TEST_F(report_folder_test, the_page_in_a_headless_browser) {
   ASSERT_TRUE(shot.is_object());
   const std::string png = from_base64(shot["data"]);
   EXPECT_EQ(png.substr(1, 3), "PNG");
-  if (const char* keep = std::getenv("PORTELIA_REPORT_SCREENSHOT")) std::ofstream(keep, std::ios::binary) << png;
+  if (const char* keep = std::getenv("PORTELIA_REPORT_SCREENSHOT")) write_file(keep, png);
   const json pdf = browser.call("Page.printToPDF", {{"preferCSSPageSize", true}, {"printBackground", true}}, session);
   ASSERT_TRUE(pdf.is_object());
   const std::string pdf_bytes = from_base64(pdf["data"]);
-  if (const char* keep = std::getenv("PORTELIA_REPORT_PDF")) std::ofstream(keep, std::ios::binary) << pdf_bytes;
+  if (const char* keep = std::getenv("PORTELIA_REPORT_PDF")) write_file(keep, pdf_bytes);
   EXPECT_TRUE(std::regex_search(pdf_bytes, std::regex(R"(/MediaBox\s*\[\s*0 0 59[45]\.\d+ 84[12]\.\d+\s*\])")))
       << "the printed page is not A4";
 }

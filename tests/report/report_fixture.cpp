@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "report/text_code.h"
 
@@ -26,15 +24,6 @@ std::string data_file(const std::vector<std::string>& lines, const std::string& 
   for (const std::string& line : lines) bytes += sjis(line) + line_end;
   return bytes;
 }
-
-namespace {
-
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 command_result run_in(const std::filesystem::path& folder, const std::vector<std::string>& args,
                       std::vector<std::string> environment) {
@@ -60,32 +49,28 @@ command_result run_in(const std::filesystem::path& folder, const std::vector<std
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   posix_spawn_file_actions_destroy(&actions);
-  result.out = slurp(out_path);
-  result.err = slurp(err_path);
+  result.out = read_file(out_path);
+  result.err = read_file(err_path);
   std::filesystem::remove(out_path);
   std::filesystem::remove(err_path);
   return result;
 }
 
 void report_folder_test::SetUp() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "portelia-report-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  made.emplace("portelia-report");
   // The data folder lies inside, so that outputs and captured streams can go beside it.
-  root = pattern;
+  root = made->path();
   folder = root / "data";
   std::filesystem::create_directory(folder);
 }
 
-void report_folder_test::TearDown() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
-}
+void report_folder_test::TearDown() { made.reset(); }
 
 void report_folder_test::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream(folder / name, std::ios::binary) << bytes;
+  write_file(folder / name, bytes);
 }
 
-std::string report_folder_test::read(const std::string& name) const { return slurp(folder / name); }
+std::string report_folder_test::read(const std::string& name) const { return read_file(folder / name); }
 
 command_result report_folder_test::report(std::vector<std::string> args) const {
   args.insert(args.begin(), PORTELIA_REPORT_PROGRAM);

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 // Shift-JIS bytes of a UTF-8 text, and back.
 std::string sjis(const std::string& utf8);
@@ -39,6 +43,7 @@ class report_folder_test : public ::testing::Test {
   // Runs portelia-report with `args` in the test's folder.
   command_result report(std::vector<std::string> args) const;
 
-  std::filesystem::path root;    // a mkdtemp folder, removed afterwards
+  std::optional<temp_folder> made;  // the test's folder, removed afterwards
+  std::filesystem::path root;       // its path
   std::filesystem::path folder;  // the data folder, root/data unless a test moves it
 };
