@@ -3,8 +3,11 @@
 // when printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "tests/report/headless_browser.h"
 #include "tests/report/report_fixture.h"
@@ -34,6 +37,66 @@ const char page_facts[] = R"(JSON.stringify({
 }))";
 
 double hours_of(const std::string& clock) { return std::stoi(clock.substr(0, 2)) + std::stoi(clock.substr(3, 2)) / 60.0; }
+
+// The whole document's size, and on the first day the box of its table with
+// its text colour and each bar's box with its colour, in document pixels.
+const char look_facts[] = R"(JSON.stringify((() => {
+  const colour = c => c.match(/\d+/g).slice(0, 3).map(Number);
+  const box = e => {
+    const r = e.getBoundingClientRect();
+    return {left: r.left + scrollX, top: r.top + scrollY, right: r.right + scrollX, bottom: r.bottom + scrollY};
+  };
+  const day = document.querySelector('section.day');
+  const table = day.querySelector('table.days');
+  return {
+    width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight,
+    table: {box: box(table), text: colour(getComputedStyle(table.querySelector('td')).color)},
+    bars: [...day.querySelectorAll('.bar')].map(b => ({
+      from: b.dataset.from, to: b.dataset.to, cls: b.className, box: box(b),
+      colour: colour(getComputedStyle(b).backgroundColor)})),
+  };
+})()))";
+
+// A screenshot decoded to rows of 8-bit RGB pixels.
+struct picture {
+  int width = 0;
+  int height = 0;
+  std::string rgb;  // width * height * 3 bytes
+
+  // Pixels in the box [left, right) x [top, bottom) within `slack` of
+  // `colour` in every channel.
+  int count(double left, double top, double right, double bottom, const std::vector<int>& colour,
+            int slack = 0) const {
+    int found = 0;
+    for (int y = std::max(0, static_cast<int>(top)); y < std::min(height, static_cast<int>(bottom)); ++y) {
+      for (int x = std::max(0, static_cast<int>(left)); x < std::min(width, static_cast<int>(right)); ++x) {
+        const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+        bool near = true;
+        for (int c = 0; c < 3; ++c) near = near && std::abs(static_cast<unsigned char>(rgb[at + c]) - colour[c]) <= slack;
+        if (near) ++found;
+      }
+    }
+    return found;
+  }
+};
+
+// Decodes a PNG with ImageMagick (the Debian package the window tests use
+// too); its size comes from the PNG's header.
+picture decode_png(const std::filesystem::path& folder, const std::string& png) {
+  picture p;
+  if (png.size() < 24) return p;
+  const auto be32 = [&png](size_t at) {
+    return static_cast<int>(static_cast<unsigned char>(png[at]) << 24 | static_cast<unsigned char>(png[at + 1]) << 16 |
+                            static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]));
+  };
+  write_file(folder / "look.png", png);
+  const command_result raw = run_in(folder, {"/usr/bin/convert", "look.png", "-depth", "8", "rgb:-"});
+  if (raw.status != 0 || raw.out.size() != static_cast<size_t>(be32(16)) * be32(20) * 3) return p;
+  p.width = be32(16);
+  p.height = be32(20);
+  p.rgb = raw.out;
+  return p;
+}
 
 TEST_F(report_folder_test, the_page_in_a_headless_browser) {
   write("in_out.txt", data_file({
@@ -122,12 +185,54 @@ TEST_F(report_folder_test, the_page_in_a_headless_browser) {
     }
   }
 
-  // A look at it, and its print on A4 paper (595 x 842 points).
-  const json shot = browser.call("Page.captureScreenshot", {{"format", "png"}}, session);
+  // A look at the whole page: what is drawn is what the fixture holds.
+  const json looked = browser.call("Runtime.evaluate", {{"expression", look_facts}, {"returnByValue", true}}, session);
+  ASSERT_TRUE(looked.is_object() && looked["result"]["value"].is_string()) << looked.dump();
+  const json look = json::parse(looked["result"]["value"].get<std::string>());
+  const json shot = browser.call("Page.captureScreenshot",
+                                 {{"format", "png"},
+                                  {"captureBeyondViewport", true},
+                                  {"clip", {{"x", 0}, {"y", 0}, {"width", look["width"]}, {"height", look["height"]}, {"scale", 1}}}},
+                                 session);
   ASSERT_TRUE(shot.is_object());
   const std::string png = from_base64(shot["data"]);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   if (const char* keep = std::getenv("PORTELIA_REPORT_SCREENSHOT")) write_file(keep, png);
+  const picture drawn = decode_png(root, png);
+  ASSERT_GT(drawn.width, 0) << "ImageMagick (Debian package imagemagick) is needed";
+  // Page pixels to screenshot pixels (1 unless the browser scales).
+  const double scale = static_cast<double>(drawn.width) / look["width"].get<double>();
+
+  // Each whole bar of the first day is drawn in its colour over an area
+  // that its stay's length gives: the hours the fixture holds, at the hour
+  // marks' scale, times the bar's height. Rounded corners and edges that
+  // fall between pixels are not counted; a bar missing, cut or stretched is.
+  const double pixels_per_hour = (x1 - x0) / (h1 - h0) * scale;
+  int whole_bars = 0;
+  for (const json& b : look["bars"]) {
+    if (b["cls"] != "bar") continue;
+    ++whole_bars;
+    const json& box = b["box"];
+    const double height = (box["bottom"].get<double>() - box["top"].get<double>()) * scale;
+    const double hours = hours_of(b["to"]) - hours_of(b["from"]);
+    const double expected = hours * pixels_per_hour * height;
+    const int painted = drawn.count(box["left"].get<double>() * scale - 2, box["top"].get<double>() * scale - 2,
+                                    box["right"].get<double>() * scale + 2, box["bottom"].get<double>() * scale + 2,
+                                    b["colour"].get<std::vector<int>>());
+    EXPECT_NEAR(painted, expected, 0.03 * expected + 2 * height) << b.dump();
+  }
+  EXPECT_EQ(whole_bars, 3);
+
+  // The table's text colour is drawn inside its box, as ink on a lighter
+  // ground: present, yet far from filling the box.
+  const json& table = look["table"]["box"];
+  const double left = table["left"].get<double>() * scale, top = table["top"].get<double>() * scale;
+  const double right = table["right"].get<double>() * scale, bottom = table["bottom"].get<double>() * scale;
+  const int ink = drawn.count(left, top, right, bottom, look["table"]["text"].get<std::vector<int>>(), 8);
+  EXPECT_GT(ink, 200);
+  EXPECT_LT(ink, (right - left) * (bottom - top) / 4);
+
+  // Its print on A4 paper (595 x 842 points).
   const json pdf = browser.call("Page.printToPDF", {{"preferCSSPageSize", true}, {"printBackground", true}}, session);
   ASSERT_TRUE(pdf.is_object());
   const std::string pdf_bytes = from_base64(pdf["data"]);
