@@ -12,17 +12,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "app/main_window.h"
 #include "platform/qt/qt_view.h"
-#include "platform/window/resource_data.h"
 #include "platform/sound/sound_output.h"
 #include "platform/win32/win32.h"
 #include "readerlib/reader_file.h"
-#include "resources/embedded_resources.h"
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
+#include "tests/support/data_lines.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/program_restart.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -41,10 +40,6 @@ const card_colour cards[] = {
     {"0000000000000013", QColor(0, 170, 255)},
 };
 
-void write(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // Pixels of each colour in the first line of the client area.
 std::vector<int> colour_counts(const QImage& window, int client_top, int line_height) {
   std::vector<int> counts(std::size(cards), 0);
@@ -58,25 +53,22 @@ std::vector<int> colour_counts(const QImage& window, int client_top, int line_he
 }
 
 TEST(offscreen_window, each_event_line_has_the_colour_of_its_roster_index) {
-  std::string pattern = (fs::temp_directory_path() / "portelia-offscreen-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path folder = pattern;
+  temp_folder folder("portelia-offscreen");
   fs::create_directories(folder / "data");
   std::string roster;
   for (const auto& c : cards) {
-    roster += std::string(c.idm) + " 1775034000 Name" + std::string(c.idm + 14) + "\r\n";
-    write(folder / "data" / (std::string(c.idm) + "_inf.txt"), "state 0\r\n");
+    roster += roster_line(c.idm, 1775034000, "Name" + std::string(c.idm + 14));
+    write_file(folder / "data" / (std::string(c.idm) + "_inf.txt"), "state 0\r\n");
   }
-  write(folder / "data" / "idm_list.txt", roster);
+  write_file(folder / "data" / "idm_list.txt", roster);
   const std::string reader = (folder / "reader.state").string();
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("TZ", "UTC0", 1);
-  setenv("CommonProgramFiles", PORTELIA_COMMON_FOLDER, 1);
-  setenv("PORTELIA_EMULATED_READER", reader.c_str(), 1);
-  setenv("PORTELIA_READER", "emulated", 1);
+  folder.set_env("QT_QPA_PLATFORM", "offscreen");
+  folder.set_env("TZ", "UTC0");
+  folder.set_env("CommonProgramFiles", PORTELIA_COMMON_FOLDER);
+  folder.set_env("PORTELIA_EMULATED_READER", reader);
+  folder.set_env("PORTELIA_READER", "emulated");
   ASSERT_TRUE(save_emulated_reader(reader, emulated_reader{}, nullptr));
-  const fs::path previous = fs::current_path();
-  fs::current_path(folder / "data");
+  folder.enter("data");
   sound_output_enable(false);
 
   int argc = 1;
@@ -127,9 +119,7 @@ TEST(offscreen_window, each_event_line_has_the_colour_of_its_roster_index) {
   });
   look.start(50);
 
-  HINSTANCE instance = module_from_resources(portelia_resources, portelia_resources_size);
-  char command_line[] = "";
-  EXPECT_EQ(WinMain(instance, nullptr, command_line, SW_SHOWDEFAULT), 0);
+  EXPECT_EQ(restart_program(), 0);
 
   for (size_t i = 0; i < std::size(cards); ++i) {
     ASSERT_EQ(seen[i].size(), std::size(cards)) << "card " << i << " never looked at";
@@ -143,8 +133,6 @@ TEST(offscreen_window, each_event_line_has_the_colour_of_its_roster_index) {
   EXPECT_NE(face, QColor(Qt::white));
   EXPECT_EQ(face_under_label, face);
   platform::set_view(nullptr);
-  fs::current_path(previous);
-  fs::remove_all(folder);
 }
 
 }  // namespace

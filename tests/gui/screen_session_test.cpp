@@ -8,14 +8,16 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "tests/gui/child_process.h"
 #include "tests/gui/x_screen.h"
+#include "tests/support/data_lines.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -40,25 +42,14 @@ constexpr int client_height = 300 - 4 - 19 - 19 - 4;
 constexpr int sound_button_x = 20 + 60;
 constexpr int sound_button_y = 170 + 20;
 
-std::string stamp_utc(int64_t seconds) {
-  std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", 2000 + tm.tm_year % 100, tm.tm_mon + 1,
-                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return text;
-}
-
 class person_at_screen : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(installed / "bin/portelia")) << "not installed in " << installed;
     screen = std::make_unique<x_screen>();
     ASSERT_TRUE(screen->started()) << "Xvfb did not start";
-    std::string pattern = (fs::temp_directory_path() / "portelia-gui-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    made.emplace("portelia-gui");
+    folder = made->path();
     fs::create_directories(folder / "data");
     fs::create_directories(folder / "runtime");
     fs::permissions(folder / "runtime", fs::perms::owner_all);
@@ -68,7 +59,7 @@ class person_at_screen : public ::testing::Test {
   void TearDown() override {
     program.reset();
     screen.reset();
-    fs::remove_all(folder);
+    made.reset();
   }
 
   spawn_options environment() const {
@@ -97,10 +88,7 @@ class person_at_screen : public ::testing::Test {
     return screen->wait_for_window(main_title, 10s);
   }
 
-  std::string file(const std::string& name) const {
-    std::ifstream in(folder / "data" / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string file(const std::string& name) const { return read_file(folder / "data" / name); }
 
   bool wait_for_file(const std::string& name, const std::string& content, std::chrono::milliseconds timeout) {
     auto end = std::chrono::steady_clock::now() + timeout;
@@ -123,6 +111,7 @@ class person_at_screen : public ::testing::Test {
 
   std::unique_ptr<x_screen> screen;
   std::unique_ptr<child_process> program;
+  std::optional<temp_folder> made;  // the test's folder
   fs::path folder;
 };
 
@@ -155,8 +144,8 @@ TEST_F(person_at_screen, registers_a_new_card_changes_the_sound_and_quits_from_t
   fields >> idm >> registered;
   EXPECT_GE(registered, started);
   EXPECT_LE(registered, static_cast<int64_t>(std::time(nullptr)));
-  EXPECT_EQ(roster, "0123456789ABCDEF " + std::to_string(registered) + " " + sjis_name + "\r\n");
-  EXPECT_EQ(file("in_out.txt"), stamp_utc(registered) + " " + sjis_in + " " + sjis_name + "\r\n");
+  EXPECT_EQ(roster, roster_line("0123456789ABCDEF", registered, sjis_name));
+  EXPECT_EQ(file("in_out.txt"), log_line(registered, sjis_in, sjis_name));
   // The tone after the event holds the program for half a second; the
   // window shows the event once it has repainted.
   std::this_thread::sleep_for(1500ms);

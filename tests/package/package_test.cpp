@@ -8,13 +8,15 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -36,11 +38,6 @@ run_result run(const std::string& command) {
   const int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -67,9 +64,8 @@ struct packaged_file {
 class debian_package : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string name = (fs::temp_directory_path() / "portelia-package-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    folder = name;
+    made.emplace("portelia-package");
+    folder = made->path();
     const run_result made = run(std::string(CPACK) + " -G DEB --config " PORTELIA_BUILD_DIR "/CPackConfig.cmake -B " +
                                 folder.string() + " 2>&1");
     ASSERT_EQ(made.status, 0) << made.output;
@@ -90,9 +86,7 @@ class debian_package : public ::testing::Test {
       files[path] = packaged_file{mode, owner};
     }
   }
-  static void TearDownTestSuite() {
-    if (!folder.empty()) fs::remove_all(folder);
-  }
+  static void TearDownTestSuite() { made.reset(); }
   void SetUp() override {
     if (package.empty()) GTEST_SKIP() << "no package was made";
   }
@@ -103,10 +97,12 @@ class debian_package : public ::testing::Test {
     return r.output;
   }
 
+  static std::optional<temp_folder> made;  // the suite's folder
   static fs::path folder, package, root;
   static std::map<std::string, packaged_file> files;
 };
 
+std::optional<temp_folder> debian_package::made;
 fs::path debian_package::folder, debian_package::package, debian_package::root;
 std::map<std::string, packaged_file> debian_package::files;
 

@@ -2,17 +2,15 @@
 // disposition, and a lock held through one handle against another.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 #include "platform/win32/win32.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -20,19 +18,9 @@ namespace fs = std::filesystem;
 
 class file_handles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "portelia-file-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    folder = name;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
   std::string path(const char* name) const { return (folder / name).string(); }
-  void write(const char* name, const std::string& bytes) const { std::ofstream(folder / name, std::ios::binary) << bytes; }
-  std::string read(const char* name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void write(const char* name, const std::string& bytes) const { write_file(folder / name, bytes); }
+  std::string read(const char* name) const { return read_file(folder / name); }
   HANDLE open(const char* name, DWORD disposition, DWORD access = GENERIC_READ) const {
     return CreateFileA(path(name).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -42,7 +30,8 @@ class file_handles : public ::testing::Test {
     return LockFileEx(file, flags, 0, 1, 0, &at_start);
   }
 
-  fs::path folder;
+  temp_folder made{"portelia-file"};
+  fs::path folder = made.path();
 };
 
 struct disposition_case {

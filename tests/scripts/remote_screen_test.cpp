@@ -20,6 +20,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -79,13 +81,8 @@ std::map<std::string, std::string> values_of(const std::string& text) {
 
 class remote_screen : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "portelia-vnc-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    folder = name;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  fs::path folder;
+  temp_folder made{"portelia-vnc"};
+  fs::path folder = made.path();
 };
 
 // The person connects: the server offers VNC authentication and nothing
