@@ -14,9 +14,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "tests/support/data_lines.h"
+#include "tests/support/temp_folder.h"
 
 // The identifier of card `i` of a benchmark's roster: spread out, as real
 // identifiers are.
@@ -35,37 +39,34 @@ inline void write_cards(const std::filesystem::path& data, int cards) {
   for (int i = 0; i < cards; ++i) {
     const std::string idm = idm_of(i);
     // One field: a blank would end the name.
-    roster << idm << ' ' << 1700000000 + i << " name" << (static_cast<unsigned>(i) * 2654435761u) % 1000003u
-           << "\r\n";
+    roster << roster_line(idm, 1700000000 + i, "name" + std::to_string((static_cast<unsigned>(i) * 2654435761u) % 1000003u));
     std::ofstream(data / (idm + "_inf.txt"), std::ios::binary) << "state " << (i % 2) << "\r\n";
   }
 }
 
-// Folders made with mkdtemp, one per key (a benchmark and its size: no
-// benchmark sees another's files), filled once by the caller, removed at
-// exit.
+// Temporary folders, one per key (a benchmark and its size: no benchmark
+// sees another's files), filled once by the caller, removed at exit.
 class bench_folders {
  public:
   bench_folders() = default;
   bench_folders(const bench_folders&) = delete;
   bench_folders& operator=(const bench_folders&) = delete;
+  // Leaves the folders before they go.
   ~bench_folders() {
     std::error_code ignored;
     std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-    for (const auto& [key, folder] : folders_) std::filesystem::remove_all(folder, ignored);
   }
   // The folder of `key`, made and handed to `fill` at its first use.
   std::filesystem::path get(const std::string& key, const std::function<void(const std::filesystem::path&)>& fill) {
     auto found = folders_.find(key);
-    if (found != folders_.end()) return found->second;
-    std::string pattern = (std::filesystem::temp_directory_path() / "portelia-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    fill(pattern);
-    return folders_.emplace(key, pattern).first->second;
+    if (found != folders_.end()) return found->second->path();
+    auto folder = std::make_unique<temp_folder>("portelia-bench");
+    fill(folder->path());
+    return folders_.emplace(key, std::move(folder)).first->second->path();
   }
 
  private:
-  std::map<std::string, std::filesystem::path> folders_;
+  std::map<std::string, std::unique_ptr<temp_folder>> folders_;
 };
 
 // The floor of a start-up in the current folder: reads idm_list.txt whole,

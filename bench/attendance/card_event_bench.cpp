@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "attendance/card_event.h"
@@ -32,6 +33,8 @@
 #include "attendance/clock.h"
 #include "attendance/presence.h"
 #include "attendance/roster.h"
+#include "tests/support/data_lines.h"
+#include "tests/support/temp_folder.h"
 #include "bench/bench_folders.h"
 #include "bench/ratio_reporter.h"
 #include "tests/storage/unsynced_store.h"
@@ -60,35 +63,33 @@ namespace fs = std::filesystem;
 // made) and removed at exit.
 class data_folders {
  public:
+  // Leaves the folders before they go.
   ~data_folders() {
     std::error_code ignored;
     fs::current_path(fs::temp_directory_path(), ignored);
-    for (const auto& [key, folder] : folders_) fs::remove_all(folder, ignored);
   }
 
   void enter(const std::string& use, int n) {
     const auto key = std::make_pair(use, n);
     auto found = folders_.find(key);
     if (found == folders_.end()) found = folders_.emplace(key, make(n)).first;
-    fs::current_path(found->second);
+    fs::current_path(found->second->path());
   }
 
  private:
-  static fs::path make(int n) {
-    std::string pattern = (fs::temp_directory_path() / "attendance-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    const fs::path folder = pattern;
-    std::ofstream roster_file(folder / "idm_list.txt", std::ios::binary);
+  static std::unique_ptr<temp_folder> make(int n) {
+    auto folder = std::make_unique<temp_folder>("attendance-bench");
+    std::ofstream roster_file(*folder / "idm_list.txt", std::ios::binary);
     for (int i = 0; i < n; ++i) {
       const std::string idm = idm_of(i);
-      roster_file << idm << ' ' << 1700000000 + i << " 山田 " << i << "\r\n";
-      std::ofstream(folder / (idm + "_inf.txt"), std::ios::binary)
+      roster_file << roster_line(idm, 1700000000 + i, "山田 " + std::to_string(i));
+      std::ofstream(*folder / (idm + "_inf.txt"), std::ios::binary)
           << "state " << (i % 10 == 0 ? 1 : 0) << "\r\n";
     }
     return folder;
   }
 
-  std::map<std::pair<std::string, int>, fs::path> folders_;
+  std::map<std::pair<std::string, int>, std::unique_ptr<temp_folder>> folders_;
 };
 
 data_folders folders;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench/ratio_reporter.h"
+#include "tests/support/temp_folder.h"
 #include "reader/reader.h"
 #include "readerlib/reader_file.h"
 #include "tests/libnfc/emulated_pn532.h"
@@ -85,13 +86,11 @@ BENCHMARK(idle_read_card_idm);
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pattern = std::filesystem::temp_directory_path() / "portelia-bench-libnfc-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return 1;
-  const std::filesystem::path folder = pattern;
+  temp_folder folder("portelia-bench-libnfc");
   const std::string state_path = (folder / "reader.state").string();
-  setenv("PORTELIA_EMULATED_READER", state_path.c_str(), 1);
-  setenv("CommonProgramFiles", PORTELIA_COMMON_FOLDER, 1);
-  setenv("PORTELIA_READER", "libnfc", 1);
+  folder.set_env("PORTELIA_EMULATED_READER", state_path);
+  folder.set_env("CommonProgramFiles", PORTELIA_COMMON_FOLDER);
+  folder.set_env("PORTELIA_READER", "libnfc");
   if (!save_emulated_reader(state_path, emulated_reader{}, nullptr)) {
     std::fprintf(stderr, "can not write %s\n", state_path.c_str());
     return 1;
@@ -104,7 +103,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   chip.reset();
-  std::filesystem::remove_all(folder);
 
   reporter.print_ratio("idle poll", "idle_poll", "floor_of_a_poll", 1.3);
   reporter.print_ratio("idle read_card_idm", "idle_read_card_idm", "floor_of_a_read", 1.3);

@@ -16,6 +16,7 @@
 #include "reader/reader.h"
 #include "readerlib/reader_file.h"
 #include "bench/ratio_reporter.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -56,14 +57,12 @@ BENCHMARK(idle_read_card_idm);
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "portelia-bench-reader-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return 1;
-  const std::filesystem::path folder = pattern;
+  temp_folder folder("portelia-bench-reader");
   state_path = (folder / "reader.state").string();
   library_path = std::string(PORTELIA_COMMON_FOLDER) + "/readers/libportelia-reader.so";
-  setenv("PORTELIA_EMULATED_READER", state_path.c_str(), 1);
-  setenv("CommonProgramFiles", PORTELIA_COMMON_FOLDER, 1);
-  setenv("PORTELIA_READER", "emulated", 1);
+  folder.set_env("PORTELIA_EMULATED_READER", state_path);
+  folder.set_env("CommonProgramFiles", PORTELIA_COMMON_FOLDER);
+  folder.set_env("PORTELIA_READER", "emulated");
   if (!save_emulated_reader(state_path, emulated_reader{}, nullptr)) {
     std::fprintf(stderr, "can not write %s\n", state_path.c_str());
     return 1;
@@ -73,7 +72,6 @@ int main(int argc, char** argv) {
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(folder);
 
   reporter.print_ratio("idle read_card_idm", "idle_read_card_idm", "floor_of_a_read", 1.5);
   return 0;

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@
 #include "report/data_folder.h"
 #include "report/text_code.h"
 #include "report/work_days.h"
+#include "tests/support/data_lines.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -39,22 +42,16 @@ namespace fs = std::filesystem;
 // size and removed at exit.
 class year_folders {
  public:
-  ~year_folders() {
-    std::error_code ignored;
-    for (const auto& [n, folder] : folders_) fs::remove_all(folder, ignored);
-  }
-
   const fs::path& of(int people) {
     auto found = folders_.find(people);
     if (found == folders_.end()) found = folders_.emplace(people, make(people)).first;
-    return found->second;
+    return found->second->path();
   }
 
  private:
-  static fs::path make(int people) {
-    std::string pattern = (fs::temp_directory_path() / "report-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    const fs::path folder = pattern;
+  static std::unique_ptr<temp_folder> make(int people) {
+    auto made = std::make_unique<temp_folder>("report-bench");
+    const fs::path& folder = made->path();
     std::vector<std::string> names;
     std::ofstream roster(folder / "idm_list.txt", std::ios::binary);
     for (int p = 0; p < people; ++p) {
@@ -63,11 +60,8 @@ class year_folders {
       names.push_back(name);
       char idm[17];
       std::snprintf(idm, sizeof idm, "01010A10%08X", static_cast<unsigned>(p));
-      roster << idm << ' ' << 1767225600 + p << ' ' << name << "\r\n";
+      roster << roster_line(idm, 1767225600 + p, name);
     }
-    std::string in_label, out_label;
-    sjis_from_utf8("in__入室", &in_label);
-    sjis_from_utf8("out_退室", &out_label);
     std::mt19937 random(2026);
     std::ofstream log(folder / "in_out.txt", std::ios::binary);
     const int64_t first = days_from_date(2026, 1, 1);
@@ -89,13 +83,12 @@ class year_folders {
       }
       std::sort(events.begin(), events.end(), [](const event& a, const event& b) { return a.at < b.at; });
       for (const event& e : events)
-        log << stamp_text(e.at) << ' ' << (e.in ? in_label : out_label) << ' ' << names[static_cast<size_t>(e.person)]
-            << "\r\n";
+        log << log_line(e.at, e.in ? in_label : out_label, names[static_cast<size_t>(e.person)]);
     }
-    return folder;
+    return made;
   }
 
-  std::map<int, fs::path> folders_;
+  std::map<int, std::unique_ptr<temp_folder>> folders_;
 };
 
 year_folders folders;
