@@ -33,10 +33,6 @@ const std::string card_b = "0101010101010101";
 // The reader's bound on a tick, with room for a busy machine.
 constexpr double held_at_most = 1.4;
 constexpr double virtual_per_real = 3.0;
-// The direction labels in Shift-JIS: this file is compiled to UTF-8 bytes
-// (<chrono> cannot be compiled to code page 932).
-const char* const in_label = "in__\x93\xfc\x8e\xba";    // in__入室
-const char* const out_label = "out_\x91\xde\x8e\xba";  // out_退室
 
 std::array<uint8_t, 8> identifier_of(const std::string& hex) {
   std::array<uint8_t, 8> idm{};
@@ -48,13 +44,6 @@ virtual_card_setup card(const std::string& idm) {
   virtual_card_setup setup;
   setup.idm = identifier_of(idm);
   return setup;
-}
-
-std::string roster_line(const std::string& idm, int64_t t, const std::string& name) {
-  return idm + " " + std::to_string(t) + " " + name + "\r\n";
-}
-std::string log_line(int64_t t, const char* label, const std::string& name) {
-  return stamp_utc(t) + " " + label + " " + name + "\r\n";
 }
 
 class pcsc_program : public program_test {

@@ -16,6 +16,7 @@
 #include "attendance/state_file.h"
 #include "attendance/timestamp.h"
 #include "tests/attendance/fakes.h"
+#include "tests/support/data_lines.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ TEST_F(presence, startup_lists_exactly_the_holders_whose_files_read_1) {
     std::string roster_lines;
     for (size_t i = 0; i < c.states.size(); ++i) {
       const std::string idm = "000000000000000" + std::to_string(i);
-      roster_lines += idm + " 1 Card" + std::to_string(i) + "\r\n";
+      roster_lines += roster_line(idm, 1, "Card" + std::to_string(i));
       std::remove((idm + "_inf.txt").c_str());
       if (c.states[i] != "<missing>") write_file(idm + "_inf.txt", c.states[i]);
     }
