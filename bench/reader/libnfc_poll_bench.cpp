@@ -18,8 +18,8 @@
 
 #include "bench/ratio_reporter.h"
 #include "reader/reader.h"
-#include "readerlib/reader_file.h"
-#include "tests/libnfc/emulated_pn532.h"
+#include "readerlib/backends/emulated/reader_file.h"
+#include "tests/readerlib/backends/libnfc/emulated_pn532.h"
 
 namespace {
 

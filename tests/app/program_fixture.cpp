@@ -16,8 +16,8 @@
 #include "tests/headless/headless.h"
 #include "platform/window/resource_data.h"
 #include "platform/sound/sound_output.h"
-#include "readerlib/emulated_card.h"
-#include "readerlib/reader_file.h"
+#include "readerlib/backends/emulated/emulated_card.h"
+#include "readerlib/backends/emulated/reader_file.h"
 #include "resources/embedded_resources.h"
 #include "tests/attendance/card_event_state.h"
 

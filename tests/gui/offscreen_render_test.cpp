@@ -19,7 +19,7 @@
 #include "platform/window/resource_data.h"
 #include "platform/sound/sound_output.h"
 #include "platform/win32/win32.h"
-#include "readerlib/reader_file.h"
+#include "readerlib/backends/emulated/reader_file.h"
 #include "resources/embedded_resources.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
