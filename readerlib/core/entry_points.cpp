@@ -3,9 +3,12 @@
 // hand the work to the chosen backend (backend.h).
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
-#include "readerlib/interface/reader_library.h"
 #include "readerlib/core/backend_choice.h"
+#include "readerlib/felica/block_list.h"
+#include "readerlib/felica/byte_order.h"
+#include "readerlib/interface/reader_library.h"
 
 #ifdef _WIN32
 // Windows: the exports are named in felica.def.
@@ -19,21 +22,6 @@ namespace {
 // The backend of the current initialisation; the library's one instance.
 std::unique_ptr<reader_backend> active;
 
-uint16_t code_high_first(const uint8_t* bytes) {
-  return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
-}
-uint16_t code_low_first(const uint8_t* bytes) {
-  return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-void put_high_first(uint8_t* bytes, uint16_t code) {
-  bytes[0] = static_cast<uint8_t>(code >> 8);
-  bytes[1] = static_cast<uint8_t>(code & 0xFF);
-}
-void put_low_first(uint8_t* bytes, uint16_t code) {
-  bytes[0] = static_cast<uint8_t>(code & 0xFF);
-  bytes[1] = static_cast<uint8_t>(code >> 8);
-}
-
 // Polls as `polling` asks and writes the answering card's IDm and PMm where
 // `information` points.
 std::optional<polled_card> poll_into(const polling_parameters* polling,
@@ -42,16 +30,15 @@ std::optional<polled_card> poll_into(const polling_parameters* polling,
       information->idm == nullptr || information->pmm == nullptr)
     return std::nullopt;
   std::optional<polled_card> card =
-      active->poll(code_high_first(polling->system_code), polling->time_slot);
+      active->poll(high_first(polling->system_code), polling->time_slot);
   if (!card) return std::nullopt;
   std::memcpy(information->idm, card->idm.data(), card->idm.size());
   std::memcpy(information->pmm, card->pmm.data(), card->pmm.size());
   return card;
 }
 
-// The request that block parameters describe. Block-list elements are two
-// bytes (0x80 | service index, block) or three (service index, block low
-// byte, block high byte).
+// The request that block parameters describe (block-list elements as
+// felica/block_list.h reads them).
 std::optional<block_request> block_request_of(const uint8_t* idm, uint8_t service_count,
                                               const uint8_t* service_codes, uint8_t block_count,
                                               const uint8_t* blocks) {
@@ -61,17 +48,11 @@ std::optional<block_request> block_request_of(const uint8_t* idm, uint8_t servic
   block_request request;
   std::memcpy(request.idm.data(), idm, request.idm.size());
   for (int i = 0; i < service_count; ++i)
-    request.service_codes.push_back(code_low_first(service_codes + 2 * i));
+    request.service_codes.push_back(low_first(service_codes + 2 * i));
   const uint8_t* element = blocks;
   for (int i = 0; i < block_count; ++i) {
-    uint8_t service_index = element[0] & 0x0F;
-    if (element[0] & 0x80) {
-      request.blocks.push_back({service_index, element[1]});
-      element += 2;
-    } else {
-      request.blocks.push_back({service_index, static_cast<uint16_t>(element[1] | element[2] << 8)});
-      element += 3;
-    }
+    request.blocks.push_back(block_element_at(element));
+    element += block_element_size(element[0]);
   }
   return request;
 }
@@ -184,3 +165,19 @@ READER_LIBRARY_EXPORT int write_block_without_encryption(block_write_parameters*
   *result->status_flag_2 = status->status_flag_2;
   return 1;
 }
+
+// Each entry point has the type the reader layer looks it up as.
+static_assert(std::is_same_v<decltype(&initialize_library), initialize_library_fn>);
+static_assert(std::is_same_v<decltype(&dispose_library), dispose_library_fn>);
+static_assert(std::is_same_v<decltype(&open_reader_writer_auto), open_reader_writer_auto_fn>);
+static_assert(std::is_same_v<decltype(&close_reader_writer), close_reader_writer_fn>);
+static_assert(std::is_same_v<decltype(&polling_and_get_card_information),
+                             polling_and_get_card_information_fn>);
+static_assert(std::is_same_v<decltype(&polling_and_request_system_code),
+                             polling_and_request_system_code_fn>);
+static_assert(std::is_same_v<decltype(&polling_and_search_service_code),
+                             polling_and_search_service_code_fn>);
+static_assert(std::is_same_v<decltype(&read_block_without_encryption),
+                             read_block_without_encryption_fn>);
+static_assert(std::is_same_v<decltype(&write_block_without_encryption),
+                             write_block_without_encryption_fn>);

@@ -4,15 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "readerlib/felica/block_list.h"
+#include "readerlib/felica/byte_order.h"
+
 namespace {
 
-enum : uint8_t {
-  polling = 0x00,
-  read_without_encryption = 0x06,
-  write_without_encryption = 0x08,
-  search_service_code = 0x0A,
-  request_system_code = 0x0C,
-};
+using namespace felica_code;
 constexpr uint8_t ask_for_system_code = 0x01;  // Polling's request code
 constexpr size_t frame_limit = 0xFF;           // the length byte's reach
 
@@ -36,29 +33,14 @@ bool answers(const std::vector<uint8_t>& answer, uint8_t command, const card_ide
          std::equal(idm.begin(), idm.end(), answer.begin() + 2);
 }
 
-void put_low_first(std::vector<uint8_t>& bytes, uint16_t value) {
-  bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-  bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
-uint16_t low_first(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
-uint16_t high_first(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]); }
 
 // The command's body up to its block list: IDm, services, blocks.
 std::vector<uint8_t> block_command_body(uint8_t code, const block_request& request) {
   std::vector<uint8_t> body = addressed(code, request.idm);
   body.push_back(static_cast<uint8_t>(request.service_codes.size()));
-  for (uint16_t service : request.service_codes) put_low_first(body, service);
+  for (uint16_t service : request.service_codes) append_low_first(body, service);
   body.push_back(static_cast<uint8_t>(request.blocks.size()));
-  for (const block_element& element : request.blocks) {
-    // Two bytes for a block number below 256, three above.
-    if (element.block < 0x100) {
-      body.push_back(static_cast<uint8_t>(0x80 | (element.service_index & 0x0F)));
-      body.push_back(static_cast<uint8_t>(element.block));
-    } else {
-      body.push_back(static_cast<uint8_t>(element.service_index & 0x0F));
-      put_low_first(body, element.block);
-    }
-  }
+  for (const block_element& element : request.blocks) append_block_element(body, element);
   return body;
 }
 
@@ -74,13 +56,14 @@ std::vector<uint8_t> polling_command(uint16_t system_code, uint8_t time_slot) {
                  static_cast<uint8_t>(system_code & 0xFF), ask_for_system_code, time_slot});
 }
 
-std::optional<polled_card> polling_answer(const std::vector<uint8_t>& answer) {
+std::optional<polling_reply> polling_answer(const std::vector<uint8_t>& answer) {
   // Length, code, IDm, PMm, the system code asked for.
   if (answer.size() != 20 || answer[0] != 20 || answer[1] != polling + 1) return std::nullopt;
-  polled_card card;
-  std::memcpy(card.idm.data(), answer.data() + 2, 8);
-  std::memcpy(card.pmm.data(), answer.data() + 10, 8);
-  return card;
+  polling_reply reply;
+  std::memcpy(reply.card.idm.data(), answer.data() + 2, 8);
+  std::memcpy(reply.card.pmm.data(), answer.data() + 10, 8);
+  reply.system_code = high_first(answer.data() + 18);
+  return reply;
 }
 
 std::vector<uint8_t> request_system_code_command(const card_identifier& idm) {
@@ -99,7 +82,7 @@ std::optional<std::vector<uint16_t>> request_system_code_answer(const std::vecto
 
 std::vector<uint8_t> search_service_code_command(const card_identifier& idm, uint16_t index) {
   std::vector<uint8_t> body = addressed(search_service_code, idm);
-  put_low_first(body, index);
+  append_low_first(body, index);
   return framed(std::move(body));
 }
 

@@ -6,31 +6,10 @@
 
 #include "readerlib/backends/emulated/emulated_backend.h"
 #include "readerlib/backends/emulated/reader_file.h"
+#include "readerlib/felica/card_refusal.h"
 #include "readerlib/felica/system_code.h"
 
 namespace {
-
-// The card's answers to a command it refuses. status_flag_1 is the position
-// of the offending block element (1 for the first), or 0xFF when the
-// request as a whole is wrong; status_flag_2 says why.
-constexpr uint8_t whole_request = 0xFF;
-constexpr uint8_t bad_service_count = 0xA1;
-constexpr uint8_t bad_block_count = 0xA2;
-constexpr uint8_t access_refused = 0xA5;     // the service needs a key, or is read-only
-constexpr uint8_t unknown_service = 0xA6;    // not a service of the selected system
-constexpr uint8_t bad_block_element = 0xA8;  // no such list entry or block
-
-constexpr size_t service_list_limit = 16;
-constexpr size_t block_list_limit = 15;
-
-// A service's lowest bit says whether it can be used without a key; only a
-// random service without a key (attribute 0x09) takes plain writes.
-bool readable_without_key(uint16_t service_code) {
-  return (service_code & 0x01) != 0;
-}
-bool writable_without_key(uint16_t service_code) {
-  return (service_code & 0x3F) == 0x09;
-}
 
 class emulated_backend final : public reader_backend {
  public:
@@ -80,16 +59,8 @@ class emulated_backend final : public reader_backend {
     std::optional<emulated_reader> state = load();
     emulated_card* card = addressed_card(state, idm);
     if (!card) return std::nullopt;
-    card_directory directory;
-    if (emulated_system* system = selected_system(*card)) {
-      for (const emulated_area& area : system->areas) {
-        directory.area_codes.push_back(area.code);
-        directory.end_service_codes.push_back(area.end_service_code);
-      }
-      for (const emulated_service& service : system->services)
-        directory.service_codes.push_back(service.code);
-    }
-    return directory;
+    emulated_system* system = selected_system(*card);
+    return system ? directory_of(*system) : card_directory{};
   }
 
   std::optional<block_status> read_blocks(const block_request& request, uint8_t* data) override {
@@ -139,28 +110,21 @@ class emulated_backend final : public reader_backend {
     return card.systems.empty() ? nullptr : &card.systems.front();
   }
 
-  // Finds the blocks a request names, or says why the card refuses it.
+  // Finds the blocks a request names, or says why the card refuses it
+  // (felica/card_refusal.h).
   block_status resolve(emulated_card& card, const block_request& request, bool writing,
                        std::vector<block_bytes*>& blocks) const {
-    if (request.service_codes.empty() || request.service_codes.size() > service_list_limit)
-      return {whole_request, bad_service_count};
-    if (request.blocks.empty() || request.blocks.size() > block_list_limit)
-      return {whole_request, bad_block_count};
     emulated_system* system = selected_system(card);
-    for (size_t i = 0; i < request.blocks.size(); ++i) {
-      const uint8_t position = static_cast<uint8_t>(i + 1);
-      const block_element& element = request.blocks[i];
-      if (element.service_index >= request.service_codes.size())
-        return {position, bad_block_element};
-      uint16_t code = request.service_codes[element.service_index];
-      emulated_service* service = system ? find_service(*system, code) : nullptr;
-      if (!service) return {position, unknown_service};
-      if (writing ? !writable_without_key(code) : !readable_without_key(code))
-        return {position, access_refused};
-      if (element.block >= service->blocks.size()) return {position, bad_block_element};
-      blocks.push_back(&service->blocks[element.block]);
-    }
-    return {0, 0};
+    std::vector<card_service> services;
+    if (system)
+      for (const emulated_service& service : system->services)
+        services.push_back({service.code, service.blocks.size()});
+    const block_status status = card_refusal(request, writing, services);
+    if (status.status_flag_1 != 0) return status;
+    for (const block_element& element : request.blocks)
+      blocks.push_back(
+          &find_service(*system, request.service_codes[element.service_index])->blocks[element.block]);
+    return status;
   }
 
   std::string path_;

@@ -88,6 +88,17 @@ emulated_card default_card(const card_identifier& idm, const card_identifier& pm
            {0xFE00, {{0x0000, 0xFFFE}}, {service_of(0x1009, 8)}}}};
 }
 
+card_directory directory_of(const emulated_system& system) {
+  card_directory directory;
+  for (const emulated_area& area : system.areas) {
+    directory.area_codes.push_back(area.code);
+    directory.end_service_codes.push_back(area.end_service_code);
+  }
+  for (const emulated_service& service : system.services)
+    directory.service_codes.push_back(service.code);
+  return directory;
+}
+
 emulated_service* find_service(emulated_system& system, uint16_t code) {
   for (emulated_service& service : system.services)
     if (service.code == code) return &service;

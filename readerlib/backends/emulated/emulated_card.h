@@ -49,6 +49,9 @@ constexpr card_identifier default_pmm = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0
 // 4 read-only blocks) and system FE00 (one area; service 1009, 8 blocks).
 emulated_card default_card(const card_identifier& idm, const card_identifier& pmm);
 
+// The areas and services of `system`, as a search of its directory lists them.
+card_directory directory_of(const emulated_system& system);
+
 // The service of `system` whose code is `code`, or nullptr.
 emulated_service* find_service(emulated_system& system, uint16_t code);
 

@@ -23,6 +23,8 @@
 
 #include "readerlib/core/backend_module.h"
 #include "readerlib/core/deadline_worker.h"
+#include "readerlib/felica/card_refusal.h"
+#include "readerlib/felica/felica_command.h"
 #include "readerlib/backends/pcsc/pcsc_felica.h"
 
 namespace {
@@ -31,12 +33,6 @@ using clock_type = deadline_worker::clock;
 
 // How long a call (or the calls that follow each other) may wait.
 constexpr auto call_bound = std::chrono::milliseconds(1000);
-
-constexpr uint8_t whole_request = 0xFF;
-constexpr uint8_t bad_service_count = 0xA1;
-constexpr uint8_t bad_block_count = 0xA2;
-constexpr uint8_t bad_block_element = 0xA8;
-constexpr size_t most_blocks = 15;
 
 // The PC/SC handles of one opening. Only jobs on the worker thread touch
 // it; the last of them releases it.
@@ -150,16 +146,16 @@ struct pcsc_session {
     idm = *read_idm;
 
     std::vector<uint8_t> frame;
-    const session_outcome outcome = in_session(polling_frame(system_code), frame);
+    const session_outcome outcome = in_session(polling_command(system_code, 0x00), frame);
     transparent = outcome != session_outcome::unavailable;
     if (!transparent) {
       if (system_code != 0xFFFF) return std::nullopt;
       return polled_card{idm, card_identifier{}};
     }
-    std::optional<polling_answer> polling =
-        outcome == session_outcome::answered ? polling_answer_of(frame) : std::nullopt;
-    if (!polling || polling->idm != idm) return std::nullopt;
-    return polled_card{idm, polling->pmm};
+    std::optional<polling_reply> polling =
+        outcome == session_outcome::answered ? polling_answer(frame) : std::nullopt;
+    if (!polling || polling->card.idm != idm) return std::nullopt;
+    return polled_card{idm, polling->card.pmm};
   }
 
   // The ATR of the card actually connected, in case it changed since.
@@ -198,16 +194,15 @@ struct pcsc_session {
   std::optional<std::vector<uint16_t>> request_system_codes(const card_identifier& asked) {
     if (!connected || !transparent || asked != idm) return std::nullopt;
     std::vector<uint8_t> frame;
-    if (in_session(request_system_code_frame(idm), frame) != session_outcome::answered)
+    if (in_session(request_system_code_command(idm), frame) != session_outcome::answered)
       return std::nullopt;
-    return system_codes_of(frame, idm);
+    return request_system_code_answer(frame, idm);
   }
 
-  // The refusal of a request this reader cannot send; nullopt when it can.
+  // The refusal of a request this reader cannot send, one service at a
+  // time; nullopt when it can.
   static std::optional<block_status> refusal_of(const block_request& request) {
-    if (request.service_codes.size() != 1) return block_status{whole_request, bad_service_count};
-    if (request.blocks.empty() || request.blocks.size() > most_blocks)
-      return block_status{whole_request, bad_block_count};
+    if (std::optional<block_status> refusal = list_size_refusal(request, 1)) return refusal;
     for (size_t i = 0; i < request.blocks.size(); ++i)
       if (request.blocks[i].service_index != 0)
         return block_status{static_cast<uint8_t>(i + 1), bad_block_element};

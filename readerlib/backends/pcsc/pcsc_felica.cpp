@@ -22,12 +22,6 @@ constexpr uint8_t generic_status = 0xC0;
 // How long the reader waits for the card's answer, in microseconds.
 constexpr uint32_t card_answer_timer_us = 100000;
 
-constexpr uint8_t polling_code = 0x00;
-constexpr uint8_t polling_answer_code = 0x01;
-constexpr uint8_t request_system_code_code = 0x0C;
-constexpr uint8_t request_system_code_answer_code = 0x0D;
-constexpr uint8_t system_code_request = 0x01;
-
 struct data_object {
   uint16_t tag;
   std::vector<uint8_t> value;
@@ -124,8 +118,12 @@ apdu read_binary_command(uint16_t block) {
 }
 
 apdu update_binary_command(uint16_t block, const uint8_t* data) {
-  apdu command = {0xFF, 0xD6, static_cast<uint8_t>(block >> 8), static_cast<uint8_t>(block), 16};
-  command.insert(command.end(), data, data + 16);
+  // Sized at once: GCC 12 takes an insert after the header for an overrun.
+  apdu command(5 + 16);
+  const uint8_t header[] = {0xFF, 0xD6, static_cast<uint8_t>(block >> 8),
+                            static_cast<uint8_t>(block), 16};
+  std::copy(std::begin(header), std::end(header), command.begin());
+  std::copy(data, data + 16, command.begin() + 5);
   return command;
 }
 
@@ -184,39 +182,6 @@ std::optional<std::vector<uint8_t>> card_frame_of(const apdu& answer) {
 bool card_gave_no_answer(const apdu& answer) {
   std::optional<session_answer> parsed = session_answer_of(answer);
   return parsed && parsed->status[1] == 0x64;
-}
-
-std::vector<uint8_t> polling_frame(uint16_t system_code) {
-  return {0x06, polling_code, static_cast<uint8_t>(system_code >> 8),
-          static_cast<uint8_t>(system_code & 0xFF), system_code_request, 0x00};
-}
-
-std::vector<uint8_t> request_system_code_frame(const card_identifier& idm) {
-  std::vector<uint8_t> frame = {0x0A, request_system_code_code};
-  frame.insert(frame.end(), idm.begin(), idm.end());
-  return frame;
-}
-
-std::optional<polling_answer> polling_answer_of(const std::vector<uint8_t>& frame) {
-  if (frame.size() != 20 || frame[0] != 20 || frame[1] != polling_answer_code) return std::nullopt;
-  polling_answer answer{};
-  std::copy_n(frame.begin() + 2, 8, answer.idm.begin());
-  std::copy_n(frame.begin() + 10, 8, answer.pmm.begin());
-  answer.system_code = static_cast<uint16_t>(frame[18] << 8 | frame[19]);
-  return answer;
-}
-
-std::optional<std::vector<uint16_t>> system_codes_of(const std::vector<uint8_t>& frame,
-                                                     const card_identifier& idm) {
-  if (frame.size() < 11 || frame[0] != frame.size() || frame[1] != request_system_code_answer_code ||
-      !std::equal(idm.begin(), idm.end(), frame.begin() + 2))
-    return std::nullopt;
-  const size_t count = frame[10];
-  if (frame.size() != 11 + 2 * count) return std::nullopt;
-  std::vector<uint16_t> codes;
-  for (size_t i = 0; i < count; ++i)
-    codes.push_back(static_cast<uint16_t>(frame[11 + 2 * i] << 8 | frame[12 + 2 * i]));
-  return codes;
 }
 
 std::optional<size_t> chosen_reader(const std::vector<std::string>& names,

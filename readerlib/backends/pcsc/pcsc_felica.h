@@ -1,6 +1,8 @@
-// What a FeliCa card's exchanges look like through a PC/SC reader: the ATR
-// that names it, the commands sent, what their answers mean, and which
-// reader to use. Plain values only; pcsc_backend.cpp does the talking.
+// backends/pcsc/: a FeliCa card through a PC/SC reader. This header is what
+// its exchanges look like: the ATR that names it, the APDUs sent, what their
+// answers mean, and which reader to use. Plain values only;
+// pcsc_backend.cpp does the talking. The FeliCa frames inside a transparent
+// session, and the card's refusal rules, are felica/'s.
 #pragma once
 
 #include <cstdint>
@@ -51,23 +53,6 @@ std::optional<std::vector<uint8_t>> card_frame_of(const apdu& answer);
 // True when a transparent exchange answer says the card did not answer in
 // time (generic status C0 03 xx 64 xx): it has no such system, or left.
 bool card_gave_no_answer(const apdu& answer);
-
-// FeliCa frames: Polling for `system_code` asking for the system code, and
-// Request System Code.
-std::vector<uint8_t> polling_frame(uint16_t system_code);
-std::vector<uint8_t> request_system_code_frame(const card_identifier& idm);
-
-// A Polling answer: the IDm, PMm and the system code of the system that
-// answered; nullopt when the frame is not one.
-struct polling_answer {
-  card_identifier idm;
-  card_identifier pmm;
-  uint16_t system_code;
-};
-std::optional<polling_answer> polling_answer_of(const std::vector<uint8_t>& frame);
-// The system codes in a Request System Code answer from the card `idm`.
-std::optional<std::vector<uint16_t>> system_codes_of(const std::vector<uint8_t>& frame,
-                                                     const card_identifier& idm);
 
 // The reader to use among `names` (pcscd's order), given which hold a card:
 // with `wanted` (a part of a name) set, the first whose name contains it;

@@ -52,8 +52,8 @@ class rcs380_backend final : public reader_backend {
       std::optional<std::vector<uint8_t>> answer =
           exchange_with_card(*link_, command, polling_wait(time_slot));
       // Anything but a card's answer is no card at this speed.
-      std::optional<polled_card> card = answer ? polling_answer(*answer) : std::nullopt;
-      if (card) return card;
+      std::optional<polling_reply> reply = answer ? polling_answer(*answer) : std::nullopt;
+      if (reply) return reply->card;
     }
     return std::nullopt;
   }
@@ -66,22 +66,9 @@ class rcs380_backend final : public reader_backend {
   }
 
   std::optional<card_directory> search_services(const card_identifier& idm) override {
-    card_directory directory;
-    for (int index = 0; index < rcs380_search_limit; ++index) {
-      std::optional<std::vector<uint8_t>> answer = card_exchange(
-          search_service_code_command(idm, static_cast<uint16_t>(index)), command_wait(0));
-      if (!answer) return std::nullopt;
-      std::optional<search_entry> entry = search_service_code_answer(*answer, idm);
-      if (!entry) return std::nullopt;
-      if (entry->end) break;
-      if (entry->area) {
-        directory.area_codes.push_back(entry->code);
-        directory.end_service_codes.push_back(entry->end_service_code);
-      } else {
-        directory.service_codes.push_back(entry->code);
-      }
-    }
-    return directory;
+    return search_directory(idm, rcs380_search_limit, [&](const std::vector<uint8_t>& command) {
+      return card_exchange(command, command_wait(0));
+    });
   }
 
   std::optional<block_status> read_blocks(const block_request& request, uint8_t* data) override {

@@ -1,7 +1,8 @@
 // A FeliCa card for the tests' model of a reader: it answers Polling,
 // Request System Code, Search Service Code and Read and Write Without
 // Encryption from an emulated card's systems, areas, services and blocks,
-// and stays silent to anything else or to another IDm.
+// and stays silent to anything else or to another IDm. Its frames are read
+// and built by felica/, its refusals are felica/'s card rules.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "readerlib/backends/emulated/emulated_card.h"
+#include "readerlib/felica/card_command.h"
 
 class felica_card_model {
  public:
@@ -21,8 +23,8 @@ class felica_card_model {
   emulated_card card;  // changed by the writes it accepts
 
  private:
-  std::optional<std::vector<uint8_t>> polled(std::span<const uint8_t> body);
-  std::vector<uint8_t> block_answer(uint8_t code, std::span<const uint8_t> body);
+  std::optional<std::vector<uint8_t>> polled(std::span<const uint8_t> frame);
+  std::vector<uint8_t> block_answer(const block_command& command);
   emulated_system* system();
 
   size_t system_ = 0;  // the system the last Polling selected

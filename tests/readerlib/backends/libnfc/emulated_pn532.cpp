@@ -12,6 +12,7 @@
 
 #include "readerlib/backends/emulated/emulated_backend.h"
 #include "readerlib/backends/emulated/reader_file.h"
+#include "readerlib/felica/card_command.h"
 #include "readerlib/felica/system_code.h"
 
 namespace {
@@ -36,44 +37,6 @@ constexpr uint8_t in_release = 0x52;
 
 constexpr uint8_t status_ok = 0x00;
 constexpr uint8_t status_timeout = 0x01;  // the card did not answer
-
-void put_low_first(std::vector<uint8_t>& bytes, uint16_t code) {
-  bytes.push_back(static_cast<uint8_t>(code & 0xFF));
-  bytes.push_back(static_cast<uint8_t>(code >> 8));
-}
-
-// The service and block lists of a block command (and, for a write, the
-// data that follows); nullopt when the parameters are cut short or too long.
-std::optional<block_request> block_request_of(const card_identifier& idm,
-                                              const std::vector<uint8_t>& p, bool writing,
-                                              std::vector<uint8_t>& data) {
-  block_request request{idm, {}, {}};
-  size_t at = 0;
-  if (at >= p.size()) return std::nullopt;
-  const size_t services = p[at++];
-  for (size_t i = 0; i < services; ++i, at += 2) {
-    if (at + 2 > p.size()) return std::nullopt;
-    request.service_codes.push_back(static_cast<uint16_t>(p[at] | p[at + 1] << 8));
-  }
-  if (at >= p.size()) return std::nullopt;
-  const size_t blocks = p[at++];
-  for (size_t i = 0; i < blocks; ++i) {
-    if (at + 2 > p.size()) return std::nullopt;
-    const uint8_t index = p[at] & 0x0F;
-    if (p[at] & 0x80) {
-      request.blocks.push_back({index, p[at + 1]});
-      at += 2;
-    } else {
-      if (at + 3 > p.size()) return std::nullopt;
-      request.blocks.push_back({index, static_cast<uint16_t>(p[at + 1] | p[at + 2] << 8)});
-      at += 3;
-    }
-  }
-  const size_t rest = writing ? 16 * blocks : 0;
-  if (p.size() - at != rest) return std::nullopt;
-  data.assign(p.begin() + static_cast<long>(at), p.end());
-  return request;
-}
 
 }  // namespace
 
@@ -234,14 +197,11 @@ std::optional<std::vector<uint8_t>> emulated_pn532::list_passive_target(
     if (passive_retries_ == 0xFF) return std::nullopt;
     return std::vector<uint8_t>{0x00};
   }
-  std::vector<uint8_t> found = {0x01, 0x01, static_cast<uint8_t>(request_code == 0x01 ? 0x14 : 0x12),
-                                0x01};
-  found.insert(found.end(), card->idm.begin(), card->idm.end());
-  found.insert(found.end(), card->pmm.begin(), card->pmm.end());
-  if (request_code == 0x01) {
-    found.push_back(static_cast<uint8_t>(*system >> 8));
-    found.push_back(static_cast<uint8_t>(*system & 0xFF));
-  }
+  // One target, number 1, and the card's Polling answer.
+  std::vector<uint8_t> found = {0x01, 0x01};
+  const std::vector<uint8_t> answer = polling_answer_frame(
+      card->idm, card->pmm, request_code == 0x01 ? system : std::nullopt);
+  found.insert(found.end(), answer.begin(), answer.end());
   target_selected_ = true;
   pn532_fault fault;
   {
@@ -254,55 +214,30 @@ std::optional<std::vector<uint8_t>> emulated_pn532::list_passive_target(
 }
 
 std::vector<uint8_t> emulated_pn532::card_exchange(const std::vector<uint8_t>& frame) {
-  if (frame.size() < 10 || frame[0] != frame.size()) return {};
-  const uint8_t command = frame[1];
-  card_identifier idm;
-  std::copy(frame.begin() + 2, frame.begin() + 10, idm.begin());
-  const std::vector<uint8_t> p(frame.begin() + 10, frame.end());
+  std::optional<addressed_command> command = addressed_command_of(frame);
+  if (!command) return {};
+  const card_identifier& idm = command->idm;
   card_->open_reader();
-  std::vector<uint8_t> body;
-  if (command == 0x0C && p.empty()) {
+  if (command->code == felica_code::request_system_code && command->parameters.empty()) {
     std::optional<std::vector<uint16_t>> codes = card_->request_system_codes(idm);
     if (!codes) return {};
-    body.push_back(static_cast<uint8_t>(codes->size()));
-    for (uint16_t code : *codes) {
-      body.push_back(static_cast<uint8_t>(code >> 8));
-      body.push_back(static_cast<uint8_t>(code & 0xFF));
-    }
-  } else if (command == 0x0A && p.size() == 2) {
+    return request_system_code_answer_frame(idm, *codes);
+  }
+  if (std::optional<uint16_t> index = search_index_of(*command)) {
     std::optional<card_directory> directory = card_->search_services(idm);
     if (!directory) return {};
-    size_t index = static_cast<size_t>(p[0] | p[1] << 8);
-    if (index < directory->area_codes.size()) {
-      put_low_first(body, directory->area_codes[index]);
-      put_low_first(body, directory->end_service_codes[index]);
-    } else if ((index -= directory->area_codes.size()) < directory->service_codes.size()) {
-      put_low_first(body, directory->service_codes[index]);
-    } else {
-      put_low_first(body, 0xFFFF);
-    }
-  } else if (command == 0x06 || command == 0x08) {
-    const bool writing = command == 0x08;
-    std::vector<uint8_t> data;
-    std::optional<block_request> request = block_request_of(idm, p, writing, data);
-    if (!request) return {};
-    std::vector<uint8_t> read(16 * request->blocks.size());
-    std::optional<block_status> status = writing ? card_->write_blocks(*request, data.data())
-                                                 : card_->read_blocks(*request, read.data());
-    if (!status) return {};
-    body = {status->status_flag_1, status->status_flag_2};
-    if (!writing && status->status_flag_1 == 0) {
-      body.push_back(static_cast<uint8_t>(request->blocks.size()));
-      body.insert(body.end(), read.begin(), read.end());
-    }
-  } else {
-    return {};
+    return search_service_code_answer_frame(idm, search_entry_at(*directory, *index));
   }
-  std::vector<uint8_t> reply = {static_cast<uint8_t>(10 + body.size()),
-                                static_cast<uint8_t>(command + 1)};
-  reply.insert(reply.end(), idm.begin(), idm.end());
-  reply.insert(reply.end(), body.begin(), body.end());
-  return reply;
+  if (std::optional<block_command> block = block_command_of(*command)) {
+    std::vector<uint8_t> read(16 * block->request.blocks.size());
+    std::optional<block_status> status = block->writing
+                                             ? card_->write_blocks(block->request, block->data.data())
+                                             : card_->read_blocks(block->request, read.data());
+    if (!status) return {};
+    if (block->writing) return write_answer_frame(idm, *status);
+    return read_answer_frame(idm, *status, read);
+  }
+  return {};
 }
 
 void emulated_pn532::answer(uint8_t command, std::vector<uint8_t> data) {

@@ -89,22 +89,4 @@ INSTANTIATE_TEST_SUITE_P(
         session_answer_case{"empty", {}, false, false}),
     [](const auto& info) { return info.param.name; });
 
-TEST(polling_answers, need_the_whole_frame_of_a_polling_answer) {
-  std::vector<uint8_t> frame = {20, 0x01};
-  for (int i = 0; i < 16; ++i) frame.push_back(static_cast<uint8_t>(i));
-  frame.push_back(0x12);
-  frame.push_back(0xFC);
-  auto answer = polling_answer_of(frame);
-  ASSERT_TRUE(answer.has_value());
-  EXPECT_EQ(answer->idm[7], 7);
-  EXPECT_EQ(answer->pmm[0], 8);
-  EXPECT_EQ(answer->system_code, 0x12FC);
-
-  std::vector<uint8_t> short_frame(frame.begin(), frame.end() - 2);
-  short_frame[0] = 18;
-  EXPECT_FALSE(polling_answer_of(short_frame).has_value());
-  frame[1] = 0x07;  // another command's answer
-  EXPECT_FALSE(polling_answer_of(frame).has_value());
-}
-
 }  // namespace

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "readerlib/felica/card_command.h"
+#include "readerlib/felica/system_code.h"
+
 const bytes felica_card_atr = {0x3B, 0x8F, 0x80, 0x01, 0x80, 0x4F, 0x0C, 0xA0, 0x00, 0x00,
                                0x03, 0x06, 0x11, 0x00, 0x3B, 0x00, 0x00, 0x00, 0x00, 0x42};
 const bytes iso15693_tag_atr = {0x3B, 0x8F, 0x80, 0x01, 0x80, 0x4F, 0x0C, 0xA0, 0x00, 0x00,
@@ -205,28 +208,16 @@ bytes virtual_felica_card::session_answer(const bytes& command) {
   const bytes no_answer = session_reply(1, 0x6401);  // the card's time ran out
   if (frame.size() < 2 || frame[0] != frame.size()) return no_answer;
   bytes reply;
-  if (frame[1] == 0x00 && frame.size() == 6) {  // Polling
+  if (std::optional<polling_request> polling = polling_request_of(frame)) {
     for (uint16_t code : setup_.system_codes) {
-      const bool high = frame[2] == 0xFF || frame[2] == code >> 8;
-      const bool low = frame[3] == 0xFF || frame[3] == (code & 0xFF);
-      if (!high || !low) continue;
-      reply = {20, 0x01};
-      reply.insert(reply.end(), setup_.idm.begin(), setup_.idm.end());
-      reply.insert(reply.end(), setup_.pmm.begin(), setup_.pmm.end());
-      reply.push_back(static_cast<uint8_t>(code >> 8));
-      reply.push_back(static_cast<uint8_t>(code & 0xFF));
+      if (!system_code_matches(polling->system_code, code)) continue;
+      reply = polling_answer_frame(setup_.idm, setup_.pmm, code);
       break;
     }
-  } else if (frame[1] == 0x0C && frame.size() == 10 &&
-             std::equal(setup_.idm.begin(), setup_.idm.end(), frame.begin() + 2)) {
-    reply = {0, 0x0D};
-    reply.insert(reply.end(), setup_.idm.begin(), setup_.idm.end());
-    reply.push_back(static_cast<uint8_t>(setup_.system_codes.size()));
-    for (uint16_t code : setup_.system_codes) {
-      reply.push_back(static_cast<uint8_t>(code >> 8));
-      reply.push_back(static_cast<uint8_t>(code & 0xFF));
-    }
-    reply[0] = static_cast<uint8_t>(reply.size());
+  } else if (std::optional<addressed_command> command = addressed_command_of(frame);
+             command && command->code == felica_code::request_system_code &&
+             command->parameters.empty() && command->idm == setup_.idm) {
+    reply = request_system_code_answer_frame(setup_.idm, setup_.system_codes);
   }
   if (reply.empty()) return no_answer;
   bytes objects = {0x92, 0x01, 0x00, 0x96, 0x02, 0x00, 0x00, 0x97, static_cast<uint8_t>(reply.size())};
