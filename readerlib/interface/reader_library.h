@@ -1,5 +1,8 @@
 // The reader library's interface: the records the reader layer hands to it
-// and its nine entry points.
+// and its nine entry points. The one statement of it, included by the reader
+// layer (reader/), which loads the library, and by the stand-in library's
+// entry points (readerlib/core/entry_points.cpp), which check their types
+// against it. It includes the standard library only.
 //
 // Every record holds references as pointers and exists only for the length
 // of one call. The vendor's library is a 32-bit Windows library, and in a

@@ -1,5 +1,6 @@
-// portelia-card: puts a card on the emulated reader or takes it off, plugs
-// the reader in or out, and shows what lies on it.
+// tools/: portelia-card, which puts a card on the emulated reader or takes
+// it off, plugs the reader in or out, and shows what lies on it. It works on
+// the emulated reader's file (backends/emulated/reader_file.h) alone.
 //
 //   portelia-card put IDM [PMM]   a card (16 hex digits each) on the reader
 //   portelia-card remove          take the card off

@@ -1,7 +1,10 @@
-// The Sony RC-S380 (USB 054C:06C1 and 054C:06C3) driven through its own
-// protocol: its chip passes FeliCa commands to the card (rcs380_chip.h,
-// felica_command.h) over the USB transfers of the device `open_device`
-// opens.
+// backends/rcs380/: the Sony RC-S380 (USB 054C:06C1 and 054C:06C3) driven
+// through its own protocol, in layers of one file each: usb_transfer.h (the
+// seam; rcs380_usb.cpp is libusb behind it), rcs380_frame.h, rcs380_link.h,
+// rcs380_chip.h, and this backend on top. Its chip passes FeliCa commands
+// to the card (felica/felica_command.h) over the USB transfers of the
+// device `open_device` opens. It includes felica/ and core's seam
+// (backend.h, backend_module.h) only.
 //
 // Time bounds: opening waits at most rcs380_open_budget_ms for the chip,
 // a poll rcs380_poll_budget_ms, each other card command
