@@ -115,15 +115,14 @@ class emulated_backend final : public reader_backend {
   block_status resolve(emulated_card& card, const block_request& request, bool writing,
                        std::vector<block_bytes*>& blocks) const {
     emulated_system* system = selected_system(card);
-    std::vector<card_service> services;
-    if (system)
-      for (const emulated_service& service : system->services)
-        services.push_back({service.code, service.blocks.size()});
+    const std::vector<card_service> services =
+        system ? card_services_of(*system) : std::vector<card_service>{};
     const block_status status = card_refusal(request, writing, services);
     if (status.status_flag_1 != 0) return status;
-    for (const block_element& element : request.blocks)
-      blocks.push_back(
-          &find_service(*system, request.service_codes[element.service_index])->blocks[element.block]);
+    for (const block_element& element : request.blocks) {
+      const uint16_t code = request.service_codes[element.service_index];
+      blocks.push_back(&find_service(*system, code)->blocks[element.block]);
+    }
     return status;
   }
 

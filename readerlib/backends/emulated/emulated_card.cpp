@@ -99,6 +99,13 @@ card_directory directory_of(const emulated_system& system) {
   return directory;
 }
 
+std::vector<card_service> card_services_of(const emulated_system& system) {
+  std::vector<card_service> services;
+  for (const emulated_service& service : system.services)
+    services.push_back({service.code, service.blocks.size()});
+  return services;
+}
+
 emulated_service* find_service(emulated_system& system, uint16_t code) {
   for (emulated_service& service : system.services)
     if (service.code == code) return &service;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "readerlib/felica/card_refusal.h"
 #include "readerlib/felica/felica.h"
 
 struct emulated_area {
@@ -51,6 +52,10 @@ emulated_card default_card(const card_identifier& idm, const card_identifier& pm
 
 // The areas and services of `system`, as a search of its directory lists them.
 card_directory directory_of(const emulated_system& system);
+
+// The services of `system` with their numbers of blocks, as a card's
+// refusal rules (felica/card_refusal.h) take them.
+std::vector<card_service> card_services_of(const emulated_system& system);
 
 // The service of `system` whose code is `code`, or nullptr.
 emulated_service* find_service(emulated_system& system, uint16_t code);

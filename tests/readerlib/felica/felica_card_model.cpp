@@ -48,11 +48,8 @@ std::optional<std::vector<uint8_t>> felica_card_model::polled(std::span<const ui
 std::vector<uint8_t> felica_card_model::block_answer(const block_command& command) {
   const bool writing = command.writing;
   const block_request& request = command.request;
-  std::vector<card_service> services;
-  if (emulated_system* s = system())
-    for (const emulated_service& service : s->services)
-      services.push_back({service.code, service.blocks.size()});
-  const block_status status = card_refusal(request, writing, services);
+  const block_status status = card_refusal(
+      request, writing, system() ? card_services_of(*system()) : std::vector<card_service>{});
   if (status.status_flag_1 != 0)
     return writing ? write_answer_frame(card.idm, status) : read_answer_frame(card.idm, status, {});
   std::vector<uint8_t> read;
