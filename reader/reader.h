@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/win32/win32.h"
-#include "reader/reader_library.h"
+#include "readerlib/interface/reader_library.h"
 
 // One bound reader library.
 struct reader {

@@ -42,7 +42,7 @@
 #include "bench/in_turns.h"
 #include "bench/ratio_reporter.h"
 #include "platform/sound/sound_output.h"
-#include "readerlib/reader_file.h"
+#include "readerlib/backends/emulated/reader_file.h"
 #include "resources/app_instance.h"
 #include "resources/embedded_resources.h"
 #include "resources/resource_ids.h"

@@ -24,7 +24,7 @@
 #include "platform/sound/sound_output.h"
 #include "platform/window/clock_source.h"
 #include "platform/window/resource_data.h"
-#include "readerlib/reader_file.h"
+#include "readerlib/backends/emulated/reader_file.h"
 #include "resources/app_instance.h"
 #include "resources/embedded_resources.h"
 

@@ -19,8 +19,8 @@
 #include "bench/ratio_reporter.h"
 #include "tests/support/temp_folder.h"
 #include "reader/reader.h"
-#include "readerlib/reader_file.h"
-#include "tests/libnfc/emulated_pn532.h"
+#include "readerlib/backends/emulated/reader_file.h"
+#include "tests/readerlib/backends/libnfc/emulated_pn532.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
-#include "reader/reader_library.h"
-#include "tests/readerlib/pcsc_test_folder.h"
-#include "tests/readerlib/private_pcscd.h"
-#include "tests/readerlib/virtual_felica_card.h"
+#include "readerlib/interface/reader_library.h"
+#include "tests/readerlib/backends/pcsc/pcsc_test_folder.h"
+#include "tests/readerlib/backends/pcsc/private_pcscd.h"
+#include "tests/readerlib/backends/pcsc/virtual_felica_card.h"
 
 namespace {
 

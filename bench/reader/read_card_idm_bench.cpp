@@ -14,7 +14,7 @@
 #include <string>
 
 #include "reader/reader.h"
-#include "readerlib/reader_file.h"
+#include "readerlib/backends/emulated/reader_file.h"
 #include "bench/ratio_reporter.h"
 #include "tests/support/temp_folder.h"
 

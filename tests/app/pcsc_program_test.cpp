@@ -17,9 +17,9 @@
 
 #include "tests/headless/headless.h"
 #include "tests/app/program_fixture.h"
-#include "tests/readerlib/pcsc_test_folder.h"
-#include "tests/readerlib/private_pcscd.h"
-#include "tests/readerlib/virtual_felica_card.h"
+#include "tests/readerlib/backends/pcsc/pcsc_test_folder.h"
+#include "tests/readerlib/backends/pcsc/private_pcscd.h"
+#include "tests/readerlib/backends/pcsc/virtual_felica_card.h"
 
 namespace {
 

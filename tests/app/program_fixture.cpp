@@ -8,8 +8,8 @@
 #include "attendance/roster.h"
 #include "tests/headless/headless.h"
 #include "platform/sound/sound_output.h"
-#include "readerlib/emulated_card.h"
-#include "readerlib/reader_file.h"
+#include "readerlib/backends/emulated/emulated_card.h"
+#include "readerlib/backends/emulated/reader_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_restart.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "tests/headless/headless.h"
-#include "readerlib/reader_file.h"
+#include "readerlib/backends/emulated/reader_file.h"
 #include "tests/app/program_fixture.h"
 
 namespace {

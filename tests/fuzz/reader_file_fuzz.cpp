@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "readerlib/reader_file.h"
+#include "readerlib/backends/emulated/reader_file.h"
 #include "tests/fuzz/memory_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -17,7 +17,7 @@
 #include "platform/qt/qt_view.h"
 #include "platform/sound/sound_output.h"
 #include "platform/win32/win32.h"
-#include "readerlib/reader_file.h"
+#include "readerlib/backends/emulated/reader_file.h"
 #include "tests/support/data_lines.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_restart.h"

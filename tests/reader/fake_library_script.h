@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "reader/reader_library.h"
+#include "readerlib/interface/reader_library.h"
 
 enum fake_entry {
   fake_initialize,

@@ -1,8 +1,0 @@
-// The emulated reader, driven by portelia-card through a small file.
-#pragma once
-
-#include <memory>
-
-#include "readerlib/backend.h"
-
-std::unique_ptr<reader_backend> make_emulated_backend();

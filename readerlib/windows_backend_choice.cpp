@@ -1,7 +1,0 @@
-// The Windows build of the stand-in library (for tests under Wine) drives
-// the emulated reader only.
-#include "readerlib/backend_choice.h"
-
-#include "readerlib/emulated_backend.h"
-
-std::unique_ptr<reader_backend> chosen_backend() { return make_emulated_backend(); }
