@@ -42,11 +42,17 @@ std::vector<int64_t> named_days(int year) {
   } else if (year == 2021) {
     on(7, 22), on(7, 23), on(8, 8);
   } else {
-    if (year <= 2002) on(7, 20); else days.push_back(nth_monday(year, 7, 3));
+    if (year <= 2002)
+      on(7, 20);
+    else
+      days.push_back(nth_monday(year, 7, 3));
     days.push_back(nth_monday(year, 10, 2));
     if (year >= 2016) on(8, 11);
   }
-  if (year <= 2002) on(9, 15); else days.push_back(nth_monday(year, 9, 3));
+  if (year <= 2002)
+    on(9, 15);
+  else
+    days.push_back(nth_monday(year, 9, 3));
   on(9, equinox_day(year, 23248800));
   on(11, 3);
   on(11, 23);

@@ -14,8 +14,8 @@ std::string utf8(std::u8string_view text) { return std::string(text.begin(), tex
 // the same reason.
 constexpr std::array<std::string_view, 7> weekday_chars = {"\x93\xFA", "\x8C\x8E", "\x89\xCE", "\x90\x85",
                                                            "\x96\xD8", "\x8B\xE0", "\x93\x79"};
-constexpr std::string_view person_word = "\x90\x6C";   // 人
-constexpr std::string_view wide_blank = "\x81\x40";    // the full-width space
+constexpr std::string_view person_word = "\x90\x6C";  // 人
+constexpr std::string_view wide_blank = "\x81\x40";   // the full-width space
 constexpr int64_t minute = 60, hour = 3600;
 
 bool ascii_blank(char c) { return c == ' ' || c == '\t'; }
@@ -224,7 +224,8 @@ struct reader {
       return;
     }
     const size_t from = chars[first].data() - text.data();
-    const std::string name(text.substr(from, chars[last - 1].data() + chars[last - 1].size() - text.data() - from));
+    const std::string name(
+        text.substr(from, chars[last - 1].data() + chars[last - 1].size() - text.data() - from));
     if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
       problem(utf8(u8"名前に制御文字があります"));
       return;
@@ -254,45 +255,68 @@ struct reader {
     std::vector<day_span> spans;
     break_rule rule;
     if (key == "closing_day") {
-      if (number(value, 2, &n) && n <= 28) s.closing_day = n;
-      else problem(utf8(u8"closing_day は 0 から 28 の数です"));
+      if (number(value, 2, &n) && n <= 28)
+        s.closing_day = n;
+      else
+        problem(utf8(u8"closing_day は 0 から 28 の数です"));
     } else if (key == "day_starts") {
-      if (clock_time_within(value, 23 * hour + 59 * minute, &t)) s.day_starts = t;
-      else problem(utf8(u8"day_starts は 0:00 から 23:59 の時刻です"));
+      if (clock_time_within(value, 23 * hour + 59 * minute, &t))
+        s.day_starts = t;
+      else
+        problem(utf8(u8"day_starts は 0:00 から 23:59 の時刻です"));
     } else if (key == "week_starts") {
-      if (!one_weekday(value, &s.week_starts)) problem(utf8(u8"week_starts は 日月火水木金土 のどれか一つです"));
+      if (!one_weekday(value, &s.week_starts))
+        problem(utf8(u8"week_starts は 日月火水木金土 のどれか一つです"));
     } else if (key == "weekly_limit") {
-      if (value == "40" || value == "44") s.weekly_limit = value == "40" ? 40 : 44;
-      else problem(utf8(u8"weekly_limit は 40 か 44 です"));
+      if (value == "40" || value == "44")
+        s.weekly_limit = value == "40" ? 40 : 44;
+      else
+        problem(utf8(u8"weekly_limit は 40 か 44 です"));
     } else if (key == "legal_day_off") {
-      if (!one_weekday(value, &s.legal_day_off)) problem(utf8(u8"legal_day_off は 日月火水木金土 のどれか一つです"));
+      if (!one_weekday(value, &s.legal_day_off))
+        problem(utf8(u8"legal_day_off は 日月火水木金土 のどれか一つです"));
     } else if (key == "scheduled_days") {
-      if (weekday_list(value, &days)) s.scheduled_days = days;
-      else problem(utf8(u8"scheduled_days は 月火水木金 のような曜日の並びです"));
+      if (weekday_list(value, &days))
+        s.scheduled_days = days;
+      else
+        problem(utf8(u8"scheduled_days は 月火水木金 のような曜日の並びです"));
     } else if (key == "scheduled_hours") {
-      if (clock_time_within(value, 24 * hour, &t)) s.scheduled_hours = t;
-      else problem(utf8(u8"scheduled_hours は 0:00 から 24:00 の時間です"));
+      if (clock_time_within(value, 24 * hour, &t))
+        s.scheduled_hours = t;
+      else
+        problem(utf8(u8"scheduled_hours は 0:00 から 24:00 の時間です"));
     } else if (key == "holidays_off") {
-      if (value == "yes" || value == "no") s.holidays_off = value == "yes";
-      else problem(utf8(u8"holidays_off は yes か no です"));
+      if (value == "yes" || value == "no")
+        s.holidays_off = value == "yes";
+      else
+        problem(utf8(u8"holidays_off は yes か no です"));
     } else if (key == "days_off") {
-      if (day_spans(value, &spans)) s.days_off = std::move(spans);
-      else problem(utf8(u8"days_off は 12/29-1/3 8/13 のような日付か期間の並びです"));
+      if (day_spans(value, &spans))
+        s.days_off = std::move(spans);
+      else
+        problem(utf8(u8"days_off は 12/29-1/3 8/13 のような日付か期間の並びです"));
     } else if (key == "break") {
-      if (break_value(value, &rule)) s.breaks = std::move(rule);
-      else problem(utf8(u8"break は law、none か 6:00=0:45 8:00=1:00 のような短い順の決まりです"));
+      if (break_value(value, &rule))
+        s.breaks = std::move(rule);
+      else
+        problem(utf8(u8"break は law、none か 6:00=0:45 8:00=1:00 のような短い順の決まりです"));
     } else if (key == "round_month") {
-      if (value == "none" || value == "30") s.round_month = value == "30";
-      else problem(utf8(u8"round_month は none か 30 です"));
+      if (value == "none" || value == "30")
+        s.round_month = value == "30";
+      else
+        problem(utf8(u8"round_month は none か 30 です"));
     }
   }
 
   void read_key(std::string_view key, std::string_view value) {
     static constexpr std::string_view month_names[] = {
-        "closing_day",  "day_starts",      "week_starts",  "weekly_limit", "legal_day_off", "scheduled_days",
-        "scheduled_hours", "holidays_off", "days_off",     "break",        "round_month"};
-    static constexpr std::string_view person_names[] = {"scheduled_days", "scheduled_hours", "open_stay", "break"};
-    const auto known = [&](const auto& names) { return std::find(std::begin(names), std::end(names), key) != std::end(names); };
+        "closing_day",     "day_starts",   "week_starts", "weekly_limit", "legal_day_off", "scheduled_days",
+        "scheduled_hours", "holidays_off", "days_off",    "break",        "round_month"};
+    static constexpr std::string_view person_names[] = {"scheduled_days", "scheduled_hours", "open_stay",
+                                                        "break"};
+    const auto known = [&](const auto& names) {
+      return std::find(std::begin(names), std::end(names), key) != std::end(names);
+    };
     // A key is named in the message only when it is plain ASCII.
     const bool printable = std::all_of(key.begin(), key.end(), [](char c) { return c > 0x20 && c < 0x7f; });
     const std::string shown = printable ? " " + std::string(key) + " " : "";
@@ -319,7 +343,8 @@ struct reader {
         return;
       case section::person:
         if (!known(person_names)) {
-          problem(utf8(u8"[人 名前] に書けるのは scheduled_days、scheduled_hours、open_stay、break だけです"));
+          problem(
+              utf8(u8"[人 名前] に書けるのは scheduled_days、scheduled_hours、open_stay、break だけです"));
         } else if (first_time(&person_keys[person], key)) {
           read_person_key(settings.people[person], key, value);
         }
@@ -332,8 +357,10 @@ struct reader {
     month_settings scratch;
     const size_t before = problems->size();
     if (key == "open_stay") {
-      if (clock_time_within(value, 99 * hour + 59 * minute, &scratch.open_stay)) p.open_stay = scratch.open_stay;
-      else problem(utf8(u8"open_stay は 0:00 から 99:59 の時間です"));
+      if (clock_time_within(value, 99 * hour + 59 * minute, &scratch.open_stay))
+        p.open_stay = scratch.open_stay;
+      else
+        problem(utf8(u8"open_stay は 0:00 から 99:59 の時間です"));
       return;
     }
     read_month_key(scratch, key, value);

@@ -67,18 +67,18 @@ struct person_settings {
 // The whole file; a missing file or key leaves these defaults. Times are
 // seconds, whole minutes.
 struct month_settings {
-  int closing_day = 0;              // 0: the month's end; else 1..28
-  int64_t day_starts = 5 * 3600;    // 0:00..23:59
-  int week_starts = 0;              // weekday, 0 Sunday
-  int weekly_limit = 40;            // hours: 40 or 44
-  int legal_day_off = 0;            // weekday
-  weekday_set scheduled_days = 0x3e;  // Monday to Friday
+  int closing_day = 0;                 // 0: the month's end; else 1..28
+  int64_t day_starts = 5 * 3600;       // 0:00..23:59
+  int week_starts = 0;                 // weekday, 0 Sunday
+  int weekly_limit = 40;               // hours: 40 or 44
+  int legal_day_off = 0;               // weekday
+  weekday_set scheduled_days = 0x3e;   // Monday to Friday
   int64_t scheduled_hours = 8 * 3600;  // 0:00..24:00
-  bool holidays_off = true;         // national holidays are scheduled days off
+  bool holidays_off = true;            // national holidays are scheduled days off
   std::vector<day_span> days_off;
   break_rule breaks;
-  bool round_month = false;         // round_month = 30
-  int64_t open_stay = 16 * 3600;    // [clock], 0:00..99:59; 0 keeps the pure toggle
+  bool round_month = false;             // round_month = 30
+  int64_t open_stay = 16 * 3600;        // [clock], 0:00..99:59; 0 keeps the pure toggle
   std::vector<person_settings> people;  // in the file's order, one per name
   bool operator==(const month_settings&) const = default;
 };

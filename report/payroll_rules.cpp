@@ -21,11 +21,13 @@ enum bin { day_ordinary, day_legal, night_ordinary, night_legal, bins };
 
 void sort_into_bins(const stay_span& stay, int legal_day_off, int64_t* seconds) {
   for (int64_t at = stay.from; at < stay.to;) {
-    const int64_t calendar_day = at >= 0 ? at / seconds_per_day : (at - seconds_per_day + 1) / seconds_per_day;
+    const int64_t calendar_day =
+        at >= 0 ? at / seconds_per_day : (at - seconds_per_day + 1) / seconds_per_day;
     const int64_t midnight = calendar_day * seconds_per_day, of_day = at - midnight;
     // The next boundary: 5:00, 22:00 or midnight.
-    const int64_t next = midnight + (of_day < night_ends ? night_ends : of_day < night_starts ? night_starts
-                                                                                          : seconds_per_day);
+    const int64_t next = midnight + (of_day < night_ends     ? night_ends
+                                     : of_day < night_starts ? night_starts
+                                                             : seconds_per_day);
     const int64_t end = std::min(next, stay.to);
     const bool night = of_day < night_ends || of_day >= night_starts;
     const bool legal = weekday_of(calendar_day) == legal_day_off;
@@ -56,7 +58,8 @@ int64_t day_break(const break_rule& rule, int64_t recorded, int64_t gaps) {
   return std::clamp<int64_t>(owed, 0, std::max<int64_t>(recorded, 0));
 }
 
-payroll_period payroll_of(const payroll_terms& terms, const std::vector<payroll_day>& days, int64_t first_day) {
+payroll_period payroll_of(const payroll_terms& terms, const std::vector<payroll_day>& days,
+                          int64_t first_day) {
   payroll_period period;
   int64_t week = 0, week_total = 0;  // the week's first day, its hours that are not daily overtime
   int64_t month_overtime = 0;

@@ -63,7 +63,8 @@ struct payroll_period {
 // before `first_day` are the period's first week's earlier days: they count
 // toward its weekly limit only. A week's hours past the limit arise on the
 // day its running total passes it, off that day's latest hours.
-payroll_period payroll_of(const payroll_terms& terms, const std::vector<payroll_day>& days, int64_t first_day);
+payroll_period payroll_of(const payroll_terms& terms, const std::vector<payroll_day>& days,
+                          int64_t first_day);
 
 // A month's totals rounded as the ministry allows (round_month = 30):
 // overtime, over_60, legal_day_off and late_night each lose a remainder under

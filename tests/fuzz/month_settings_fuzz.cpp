@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<settings_problem> again;
   if (!(read_month_settings(written, &again) == read) || !again.empty()) std::abort();
   std::string rewritten;
-  if (!write_month_settings(read_month_settings(written, &again), &rewritten) || rewritten != written) std::abort();
+  if (!write_month_settings(read_month_settings(written, &again), &rewritten) || rewritten != written)
+    std::abort();
   return 0;
 }
