@@ -377,8 +377,7 @@ month_settings read_month_settings(std::string_view bytes, std::vector<settings_
   reader r;
   r.problems = problems;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    r.line = 1;
-    r.problem(utf8(u8"UTF-8 で保存されています。Shift-JIS で保存してください"));
+    problems->push_back({1, utf8(u8"UTF-8 で保存されています。Shift-JIS で保存してください")});
     bytes.remove_prefix(3);
   }
   while (!bytes.empty()) {

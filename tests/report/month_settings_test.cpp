@@ -175,10 +175,13 @@ TEST(month_settings, a_bad_line_is_named_and_the_rest_still_read) {
 
 TEST(month_settings, a_file_saved_as_utf8_is_named_so) {
   std::vector<settings_problem> problems;
-  read_month_settings("\xEF\xBB\xBF[month]\r\nclosing_day = 20\r\n", &problems);
-  ASSERT_EQ(problems.size(), 1u);
+  const month_settings s =
+      read_month_settings("\xEF\xBB\xBF[month]\r\nclosing_day = 20\r\nclosing_day = 21\r\n", &problems);
+  ASSERT_EQ(problems.size(), 2u);
   EXPECT_EQ(settings_problem_text("portelia.ini", problems[0]),
             "portelia.ini 1行: UTF-8 で保存されています。Shift-JIS で保存してください");
+  EXPECT_EQ(problems[1].line, 3) << "the lines after the mark keep their numbers";
+  EXPECT_EQ(s.closing_day, 20);
 }
 
 TEST(month_settings, lines_may_end_in_lf_alone_and_the_last_without_one) {
