@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,72 @@ TEST(payroll_rules, the_break_a_day_loses) {
   for (const break_case& c : break_cases)
     EXPECT_EQ(hm(day_break(c.rule, clock_of(c.recorded), clock_of(c.gaps))), c.deducted)
         << static_cast<int>(c.rule.kind) << " " << c.recorded << " gaps " << c.gaps << ": " << c.why;
+}
+
+// The law's least break by its definition, tried minute by minute: the
+// smallest d with W - d over 6 h implying G + d of 45 min or more, and W - d
+// over 8 h implying G + d of 60 min or more.
+TEST(payroll_rules, the_least_break_is_the_smallest_that_meets_the_law) {
+  for (const int64_t gaps : {0 * m, 10 * m, 30 * m, 45 * m, 50 * m, 60 * m, 90 * m}) {
+    for (int64_t recorded = 0; recorded <= 12 * h; recorded += m) {
+      int64_t d = 0;
+      while (!((recorded - d <= 6 * h || gaps + d >= 45 * m) && (recorded - d <= 8 * h || gaps + d >= 60 * m)))
+        d += m;
+      ASSERT_EQ(hm(day_break(law, recorded, gaps)), hm(d)) << "recorded " << hm(recorded) << " gaps " << hm(gaps);
+    }
+  }
+}
+
+// Random months of day and night shifts, some across midnight into or out
+// of the legal day off: what every month's figures must keep.
+TEST(payroll_rules, random_months_keep_the_limits) {
+  std::mt19937 random(23);
+  for (int month = 0; month < 300; ++month) {
+    payroll_terms t = terms(random() % 2 ? 40 * h : 44 * h, static_cast<int>(random() % 7));
+    t.legal_day_off = static_cast<int>(random() % 7);
+    t.breaks = random() % 3 ? law : fixed_45_60;
+    const int64_t first_day = day_of("2026/04/01");
+    std::vector<payroll_day> days;
+    for (int64_t day = first_day - 6; day < first_day + 30; ++day) {
+      if (random() % 4 == 0) continue;
+      payroll_day d;
+      d.day = day;
+      d.scheduled = random() % 3 != 0;
+      d.scheduled_hours = d.scheduled ? static_cast<int64_t>(random() % 10) * h : 0;
+      int64_t at = day * seconds_per_day + static_cast<int64_t>(random() % (24 * 60)) * m;
+      for (int stays = 1 + random() % 3; stays > 0; --stays) {
+        const int64_t length = static_cast<int64_t>(random() % (10 * 60)) * m;
+        d.stays.push_back({at, at + length});
+        at += length + static_cast<int64_t>(random() % 90) * m;
+      }
+      days.push_back(d);
+    }
+    const payroll_period period = payroll_of(t, days, first_day);
+    payroll_figures sum;
+    int64_t week = -1, week_counted = 0;
+    for (size_t i = 0; i < days.size(); ++i) {
+      const payroll_figures& f = period.days[i];
+      int64_t recorded = 0;
+      for (const stay_span& s : days[i].stays) recorded += s.to - s.from;
+      ASSERT_EQ(f.worked + f.break_taken, recorded);
+      ASSERT_EQ(f.worked, f.scheduled + f.within_limits + f.overtime + f.legal_day_off);
+      ASSERT_LE(f.scheduled + f.within_limits, 8 * h);
+      ASSERT_LE(f.scheduled, days[i].scheduled ? days[i].scheduled_hours : 0);
+      ASSERT_LE(f.late_night, f.worked);
+      ASSERT_LE(f.over_60, f.overtime);
+      ASSERT_TRUE(f.scheduled >= 0 && f.within_limits >= 0 && f.legal_day_off >= 0);
+      const int64_t this_week = days[i].day - ((weekday_of(days[i].day) - t.week_starts) % 7 + 7) % 7;
+      if (this_week != week) week = this_week, week_counted = 0;
+      week_counted += f.scheduled + f.within_limits;
+      ASSERT_LE(week_counted, t.weekly_limit);
+      if (days[i].day < first_day) continue;
+      sum.days_worked += f.days_worked, sum.worked += f.worked, sum.scheduled += f.scheduled;
+      sum.within_limits += f.within_limits, sum.overtime += f.overtime, sum.over_60 += f.over_60;
+      sum.late_night += f.late_night, sum.legal_day_off += f.legal_day_off, sum.break_taken += f.break_taken;
+    }
+    ASSERT_TRUE(period.total == sum);
+    ASSERT_EQ(period.total.over_60, std::max<int64_t>(period.total.overtime - 60 * h, 0));
+  }
 }
 
 TEST(payroll_rules, monthly_rounding_drops_under_30_minutes_and_raises_30) {
