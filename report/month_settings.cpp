@@ -319,7 +319,6 @@ struct reader {
     };
     // A key is named in the message only when it is plain ASCII.
     const bool printable = std::all_of(key.begin(), key.end(), [](char c) { return c > 0x20 && c < 0x7f; });
-    const std::string shown = printable ? " " + std::string(key) + " " : "";
     switch (in) {
       case section::none:
         problem(utf8(u8"見出し ([month] など) より前の行です"));
@@ -328,7 +327,8 @@ struct reader {
         return;  // its heading was reported
       case section::month:
         if (!known(month_names)) {
-          problem(utf8(u8"[month] に") + shown + utf8(u8"というキーはありません"));
+          problem(printable ? utf8(u8"[month] に ") + std::string(key) + utf8(u8" というキーはありません")
+                            : utf8(u8"[month] にないキーです"));
         } else if (first_time(&month_keys, key)) {
           read_month_key(settings, key, value);
         }
@@ -337,8 +337,7 @@ struct reader {
         if (key != "open_stay") {
           problem(utf8(u8"[clock] に書けるのは open_stay だけです"));
         } else if (first_time(&clock_keys, key)) {
-          if (!clock_time_within(value, 99 * hour + 59 * minute, &settings.open_stay))
-            problem(utf8(u8"open_stay は 0:00 から 99:59 の時間です"));
+          read_open_stay(value, &settings.open_stay);
         }
         return;
       case section::person:
@@ -352,22 +351,24 @@ struct reader {
     }
   }
 
+  void read_open_stay(std::string_view value, int64_t* open_stay) {
+    if (!clock_time_within(value, 99 * hour + 59 * minute, open_stay))
+      problem(utf8(u8"open_stay は 0:00 から 99:59 の時間です"));
+  }
+
   void read_person_key(person_settings& p, std::string_view key, std::string_view value) {
     // The same forms as [month] and [clock]: read into a scratch record.
     month_settings scratch;
     const size_t before = problems->size();
-    if (key == "open_stay") {
-      if (clock_time_within(value, 99 * hour + 59 * minute, &scratch.open_stay))
-        p.open_stay = scratch.open_stay;
-      else
-        problem(utf8(u8"open_stay は 0:00 から 99:59 の時間です"));
-      return;
-    }
-    read_month_key(scratch, key, value);
+    if (key == "open_stay")
+      read_open_stay(value, &scratch.open_stay);
+    else
+      read_month_key(scratch, key, value);
     if (problems->size() != before) return;
     if (key == "scheduled_days") p.scheduled_days = scratch.scheduled_days;
     if (key == "scheduled_hours") p.scheduled_hours = scratch.scheduled_hours;
     if (key == "break") p.breaks = scratch.breaks;
+    if (key == "open_stay") p.open_stay = scratch.open_stay;
   }
 };
 
