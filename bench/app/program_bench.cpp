@@ -46,7 +46,7 @@
 #include "resources/app_instance.h"
 #include "resources/embedded_resources.h"
 #include "resources/resource_ids.h"
-#include "platform/window/resource_data.h"
+#include "platform/base/resource_data.h"
 #include "tests/headless/headless.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/main/deferred_view.h"
-#include "platform/window/resource_data.h"
+#include "platform/base/resource_data.h"
 #include "platform/window/view.h"
 #include "platform/win32/win32.h"
 #include "resources/embedded_resources.h"

@@ -14,7 +14,7 @@
 #include "attendance/roster.h"
 #include "audio/sound_mode.h"
 #include "tests/headless/headless.h"
-#include "platform/window/resource_data.h"
+#include "platform/base/resource_data.h"
 #include "platform/sound/sound_output.h"
 #include "readerlib/emulated_card.h"
 #include "readerlib/reader_file.h"

@@ -21,7 +21,7 @@
 #include "attendance/clock.h"
 #include "audio/sound_mode.h"
 #include "tests/headless/headless.h"
-#include "platform/window/resource_data.h"
+#include "platform/base/resource_data.h"
 #include "platform/sound/sound_output.h"
 #include "platform/win32/win32.h"
 #include "resources/embedded_resources.h"

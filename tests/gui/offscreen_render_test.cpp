@@ -16,7 +16,7 @@
 
 #include "app/main_window.h"
 #include "platform/qt/qt_view.h"
-#include "platform/window/resource_data.h"
+#include "platform/base/resource_data.h"
 #include "platform/sound/sound_output.h"
 #include "platform/win32/win32.h"
 #include "readerlib/reader_file.h"
