@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/app_instance.h"
 #include "app/main_window.h"
 #include "attendance/card_event.h"
 #include "attendance/roster.h"
@@ -25,7 +26,6 @@
 #include "platform/qt/qt_view.h"
 #include "platform/sound/sound_output.h"
 #include "readerlib/reader_file.h"
-#include "resources/app_instance.h"
 #include "resources/embedded_resources.h"
 
 namespace {
