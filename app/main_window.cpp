@@ -2,11 +2,11 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
+#include "app/app_instance.h"
 #include "attendance/card_event.h"
 #include "attendance/presence.h"
 #include "attendance/roster.h"
 #include "audio/sound_mode.h"
-#include "resources/app_instance.h"
 #include "resources/resource_ids.h"
 
 HWND main_window;

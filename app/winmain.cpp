@@ -1,10 +1,10 @@
 // The program entry: start-up, the message loop and the exit status.
+#include "app/app_instance.h"
 #include "app/data_folder_lock.h"
 #include "app/main_window.h"
 #include "app/program_options.h"
 #include "attendance/roster.h"
 #include "audio/sound_mode.h"
-#include "resources/app_instance.h"
 #include "resources/resource_ids.h"
 
 namespace {

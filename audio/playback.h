@@ -5,7 +5,7 @@
 // The thread does nothing else meanwhile.
 void play_tone();
 
-// Starts the WAVE resource `name` of app_instance (found without regard to
+// Starts the WAVE resource `name` of sound_module() (found without regard to
 // case) and returns at once; a wave still playing stops. A name that is not
 // found plays the system's default sound.
 void play_wave(const char* name);

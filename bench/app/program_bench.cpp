@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_instance.h"
 #include "app/main_window.h"
 #include "attendance/card_event.h"
 #include "attendance/roster.h"
@@ -41,12 +42,11 @@
 #include "bench/bench_folders.h"
 #include "bench/in_turns.h"
 #include "bench/ratio_reporter.h"
+#include "platform/base/resource_data.h"
 #include "platform/sound/sound_output.h"
 #include "readerlib/backends/emulated/reader_file.h"
-#include "resources/app_instance.h"
 #include "resources/embedded_resources.h"
 #include "resources/resource_ids.h"
-#include "platform/window/resource_data.h"
 #include "tests/headless/headless.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/app_instance.h"
 #include "app/main_window.h"
 #include "attendance/card_event.h"
 #include "attendance/roster.h"
@@ -20,12 +21,11 @@
 #include "bench/bench_folders.h"
 #include "bench/in_turns.h"
 #include "bench/ratio_reporter.h"
+#include "platform/base/clock_source.h"
+#include "platform/base/resource_data.h"
 #include "platform/qt/qt_view.h"
 #include "platform/sound/sound_output.h"
-#include "platform/window/clock_source.h"
-#include "platform/window/resource_data.h"
 #include "readerlib/backends/emulated/reader_file.h"
-#include "resources/app_instance.h"
 #include "resources/embedded_resources.h"
 
 namespace {

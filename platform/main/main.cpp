@@ -1,15 +1,15 @@
 // The process entry on systems without the Windows start-up code: makes the
-// module instance from the program's embedded resources, sets up the view
-// (made when first used) and calls the program's WinMain, whose result is
-// the exit status.
+// module instance from the program's resources (program_resources.h), sets
+// up the view (made when first used) and calls the program's WinMain, whose
+// result is the exit status.
 #include <memory>
 #include <string>
 
+#include "platform/base/resource_data.h"
 #include "platform/main/deferred_view.h"
-#include "platform/window/resource_data.h"
-#include "platform/window/view.h"
+#include "platform/main/program_resources.h"
 #include "platform/win32/win32.h"
-#include "resources/embedded_resources.h"
+#include "platform/window/view.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
 
@@ -23,7 +23,8 @@ __attribute__((weak)) std::unique_ptr<view> make_program_view(int&, char**) { re
 int main(int argc, char** argv) {
   platform::deferred_view screen(argc, argv);
   platform::set_view(&screen);
-  HINSTANCE instance = module_from_resources(portelia_resources, portelia_resources_size);
+  const platform::resource_image resources = platform::program_resources();
+  HINSTANCE instance = module_from_resources(resources.bytes, resources.size);
   // The command line after the program name, as Windows hands it over.
   std::string command_line;
   for (int i = 1; i < argc; ++i) {

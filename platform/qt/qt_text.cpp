@@ -1,6 +1,6 @@
 #include "platform/qt/qt_text.h"
 
-#include "platform/window/sjis.h"
+#include "platform/base/sjis.h"
 
 namespace platform::qt {
 

@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-#include "platform/window/clock_source.h"
+#include "platform/base/clock_source.h"
 #include "platform/window/input.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_icon.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/window/resource_data.h"
+#include "platform/base/resource_data.h"
 #include "platform/sound/sound_output.h"
 #include "platform/sound/sound_record.h"
 #include "platform/win32/win32.h"

@@ -1,6 +1,7 @@
 // The one header through which the program asks the system for anything:
-// windows, messages, timers, dialogs, painting, resources, sound, library
-// loading, shell folders, and files with their locks.
+// clocks, the last error, windows, messages, timers, dialogs, painting,
+// resources, sound, library loading, shell folders, and files with their
+// locks.
 //
 // On Windows it is the real API. Elsewhere it declares this project's own
 // implementation of the subset that the program uses (platform/), with
@@ -14,6 +15,7 @@
 #include <shlobj.h>
 #else
 #include "platform/win32/win32_types.h"
+#include "platform/win32/win32_base.h"
 #include "platform/win32/win32_window.h"
 #include "platform/win32/win32_library.h"
 #include "platform/win32/win32_sound.h"

@@ -1,10 +1,12 @@
-// Windows, messages, timers, controls, dialogs, menus, painting, resources
-// and clocks: the part of the Win32 subset that the program's shell uses.
+// Windows, messages, timers, controls, dialogs, menus, painting and
+// resources: the part of the Win32 subset that the program's shell uses (the
+// clocks and the last error it builds on are in win32_base.h).
 //
 // Everything runs on one thread. Calls with a null or destroyed window, an
 // unknown message or a zero-sized buffer fail quietly with the documented
 // result (0, FALSE, NULL or LB_ERR); nothing here throws or aborts.
 #pragma once
+#include "platform/win32/win32_base.h"
 #include "platform/win32/win32_types.h"
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -437,15 +439,3 @@ HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 
-// ---- Clocks ----
-
-// Holds the thread for the time given: no message is handled meanwhile.
-void WINAPI Sleep(DWORD ms);
-// Milliseconds of the monotonic clock (wraps after 49.7 days).
-DWORD WINAPI GetTickCount();
-uint64_t WINAPI GetTickCount64();
-// The wall clock: 100-ns intervals since 1601-01-01 00:00 UTC.
-void WINAPI GetSystemTimeAsFileTime(LPFILETIME time);
-
-DWORD WINAPI GetLastError();
-void WINAPI SetLastError(DWORD error);

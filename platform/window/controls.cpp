@@ -2,8 +2,8 @@
 // state lives in the window record; the view draws them.
 #include <cstring>
 
+#include "platform/base/sjis.h"
 #include "platform/window/builtin_classes.h"
-#include "platform/window/sjis.h"
 
 namespace platform {
 

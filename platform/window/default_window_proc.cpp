@@ -1,7 +1,7 @@
 // The default window procedure, CallWindowProcA and the screen metrics.
 #include <cstring>
 
-#include "platform/window/sjis.h"
+#include "platform/base/sjis.h"
 #include "platform/window/window_store.h"
 
 using namespace platform;

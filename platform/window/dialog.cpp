@@ -2,9 +2,9 @@
 // dialog handling.
 #include "platform/window/dialog.h"
 
+#include "platform/base/resource_data.h"
 #include "platform/window/builtin_classes.h"
 #include "platform/window/dialog_template.h"
-#include "platform/window/resource_data.h"
 
 namespace platform {
 namespace {

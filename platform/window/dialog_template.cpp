@@ -1,6 +1,6 @@
 #include "platform/window/dialog_template.h"
 
-#include "platform/window/sjis.h"
+#include "platform/base/sjis.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 // Icons and cursors: LoadImageA, LoadIconA, LoadCursorA.
 #include <string>
 
-#include "platform/window/resource_data.h"
+#include "platform/base/resource_data.h"
 #include "platform/window/window_store.h"
 
 using namespace platform;

@@ -1,6 +1,6 @@
 #include "platform/window/list_box_order.h"
 
-#include "platform/window/sjis.h"
+#include "platform/base/sjis.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/window/menu.h"
 
-#include "platform/window/resource_data.h"
-#include "platform/window/sjis.h"
+#include "platform/base/resource_data.h"
+#include "platform/base/sjis.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 // The thread's messages: sent, posted, input, paint and timer, in the order
 // GetMessageA hands them out.
-#include "platform/window/clock_source.h"
+#include "platform/base/clock_source.h"
 #include "platform/window/window_store.h"
 
 using namespace platform;

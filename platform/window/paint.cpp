@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/sjis.h"
+#include "platform/base/sjis.h"
 #include "platform/window/window_store.h"
 
 using namespace platform;

@@ -1,7 +1,7 @@
 // Window timers on the monotonic clock.
 #include <algorithm>
 
-#include "platform/window/clock_source.h"
+#include "platform/base/clock_source.h"
 #include "platform/window/window_store.h"
 
 using namespace platform;
@@ -20,7 +20,7 @@ void kill_timers_of(HWND hwnd) {
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
   window_store& s = store();
   if (hwnd && !find_window(hwnd)) {
-    s.last_error = ERROR_INVALID_WINDOW_HANDLE;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (elapse_ms < USER_TIMER_MINIMUM) elapse_ms = USER_TIMER_MINIMUM;

@@ -1,6 +1,6 @@
 #include "platform/window/view.h"
 
-#include "platform/window/clock_source.h"
+#include "platform/base/clock_source.h"
 
 namespace platform {
 namespace {

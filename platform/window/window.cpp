@@ -51,16 +51,16 @@ void free_window(HWND hwnd) {
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
   window_store& s = store();
   if (!wc || !wc->lpfnWndProc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName)) {
-    s.last_error = ERROR_INVALID_PARAMETER;
+    SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   if (s.fail_next_register_class) {
     s.fail_next_register_class = false;
-    s.last_error = ERROR_INVALID_PARAMETER;
+    SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   if (find_class(wc->lpszClassName)) {
-    s.last_error = ERROR_CLASS_ALREADY_EXISTS;
+    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
   }
   window_class_record c;
@@ -89,22 +89,22 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
   window_store& s = store();
   const window_class_record* cls = find_class(class_name);
   if (!cls) {
-    s.last_error = ERROR_CANNOT_FIND_WND_CLASS;
+    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
   }
   bool child = (style & WS_CHILD) != 0;
   window_record* parent_record = find_window(parent);
   if (parent && !parent_record) {
-    s.last_error = ERROR_INVALID_WINDOW_HANDLE;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   if (child && !parent_record) {
-    s.last_error = ERROR_TLW_WITH_WSCHILD;
+    SetLastError(ERROR_TLW_WITH_WSCHILD);
     return nullptr;
   }
   if (!child && s.fail_next_top_level_create) {
     s.fail_next_top_level_create = false;
-    s.last_error = ERROR_INVALID_PARAMETER;
+    SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
 
@@ -177,7 +177,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
 BOOL WINAPI DestroyWindow(HWND hwnd) {
   window_record* w = find_window(hwnd);
   if (!w) {
-    store().last_error = ERROR_INVALID_WINDOW_HANDLE;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   if (w->destroying) return TRUE;

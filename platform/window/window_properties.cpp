@@ -24,7 +24,7 @@ int WINAPI GetWindowTextLengthA(HWND hwnd) {
 LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index) {
   window_record* w = find_window(hwnd);
   if (!w) {
-    store().last_error = ERROR_INVALID_WINDOW_HANDLE;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (w->kind == control_kind::dialog && index >= 0) {
@@ -43,14 +43,14 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index) {
     case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w->ex_style));
     case GWLP_USERDATA: return w->user_data;
   }
-  store().last_error = ERROR_INVALID_PARAMETER;
+  SetLastError(ERROR_INVALID_PARAMETER);
   return 0;
 }
 
 LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
   window_record* w = find_window(hwnd);
   if (!w) {
-    store().last_error = ERROR_INVALID_WINDOW_HANDLE;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   LONG_PTR old = GetWindowLongPtrA(hwnd, index);
@@ -73,7 +73,7 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
       return old;
     case GWL_EXSTYLE: w->ex_style = static_cast<DWORD>(value); return old;
   }
-  store().last_error = ERROR_INVALID_PARAMETER;
+  SetLastError(ERROR_INVALID_PARAMETER);
   return 0;
 }
 

@@ -44,6 +44,8 @@ window_record* search_window(window_store& s, uintptr_t handle) {
 void store_reset() {
   store_detail::the_store.reset();
   store();
+  // A fresh start leaves no error behind from before, like a fresh process.
+  SetLastError(0);
 }
 
 uintptr_t new_handle_value() {
@@ -169,6 +171,3 @@ LRESULT call_window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
 }
 
 }  // namespace platform
-
-DWORD WINAPI GetLastError() { return platform::store().last_error; }
-void WINAPI SetLastError(DWORD error) { platform::store().last_error = error; }

@@ -148,7 +148,6 @@ struct window_store {
   uintptr_t next_handle = 0x10000;
   UINT_PTR next_timer_id = 0x7FF0;
   ATOM next_atom = 0xC000;
-  DWORD last_error = 0;
   // Test switches: the next call of each fails.
   bool fail_next_top_level_create = false;
   bool fail_next_register_class = false;

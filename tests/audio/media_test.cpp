@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/headless/headless.h"
-#include "platform/window/resource_data.h"
+#include "platform/base/resource_data.h"
 #include "platform/sound/sound_output.h"
 #include "platform/sound/sound_record.h"
 #include "platform/sound/sound_wave.h"

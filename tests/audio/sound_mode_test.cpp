@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "resources/app_instance.h"
 #include "attendance/clock.h"
 #include "audio/sound_mode.h"
+#include "audio/sound_module.h"
 #include "tests/headless/headless.h"
-#include "platform/window/resource_data.h"
+#include "platform/base/resource_data.h"
 #include "platform/sound/sound_output.h"
 #include "platform/win32/win32.h"
 #include "resources/embedded_resources.h"
@@ -29,8 +29,10 @@
 
 namespace {
 int64_t clock_now = 0;
+HINSTANCE waves_module = nullptr;
 }
 int64_t current_time() { return clock_now; }
+HINSTANCE sound_module() { return waves_module; }
 
 namespace {
 
@@ -80,8 +82,8 @@ class sound_folder : public ::testing::Test {
     sound_mode = 0;
     clock_now = japan(9, 0);
     headless::reset();
-    app_instance = module_from_resources(portelia_resources, portelia_resources_size);
-    ASSERT_NE(app_instance, nullptr);
+    waves_module = module_from_resources(portelia_resources, portelia_resources_size);
+    ASSERT_NE(waves_module, nullptr);
     sound_output_enable(false);
     sound_record_clear();
   }

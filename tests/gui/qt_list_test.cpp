@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/clock_source.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_view.h"
 #include "platform/win32/win32.h"
-#include "platform/window/clock_source.h"
 #include "platform/window/window_query.h"
 
 namespace {

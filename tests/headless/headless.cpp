@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/window/clock_source.h"
+#include "platform/base/clock_source.h"
 #include "platform/window/input.h"
 #include "platform/window/view.h"
 #include "platform/window/window_query.h"

@@ -1,5 +1,6 @@
 // A program linked with platform_main: WinMain must receive the module made
-// from the embedded resources and the command line after the program name.
+// from the program's resources (here the embedded ones) and the command
+// line after the program name.
 // Its exit status is what WinMain returns: 0 when all is as expected.
 #include <cstring>
 

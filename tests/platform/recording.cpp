@@ -1,6 +1,6 @@
 #include "recording.h"
 
-#include "platform/window/resource_data.h"
+#include "platform/base/resource_data.h"
 #include "platform/window/window_query.h"
 #include "resources/embedded_resources.h"
 

@@ -10,7 +10,7 @@
 #include "platform/window/dialog_template.h"
 #include "tests/headless/headless.h"
 #include "platform/window/menu.h"
-#include "platform/window/resource_data.h"
+#include "platform/base/resource_data.h"
 #include "platform/win32/win32.h"
 #include "platform/window/window_query.h"
 #include "recording.h"

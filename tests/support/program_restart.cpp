@@ -1,7 +1,7 @@
 #include "tests/support/program_restart.h"
 
 #include "audio/sound_mode.h"
-#include "platform/window/resource_data.h"
+#include "platform/base/resource_data.h"
 #include "platform/win32/win32.h"
 #include "resources/embedded_resources.h"
 #include "tests/attendance/card_event_state.h"

@@ -1,9 +1,9 @@
-#include "platform/window/clock_source.h"
+#include "platform/base/clock_source.h"
 
 #include <chrono>
 #include <thread>
 
-#include "platform/win32/win32_window.h"
+#include "platform/win32/win32_base.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/window/resource_data.h"
+#include "platform/base/resource_data.h"
 
 #include <cctype>
 #include <cstdint>

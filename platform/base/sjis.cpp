@@ -1,4 +1,4 @@
-#include "platform/window/sjis.h"
+#include "platform/base/sjis.h"
 
 #include <iconv.h>
 

@@ -1,3 +1,0 @@
-#include "resources/app_instance.h"
-
-HINSTANCE app_instance;
