@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "attendance/roster.h"
-#include "attendance/state_file.h"
+#include "formats/state_file.h"
 #include "storage/text_scan.h"
 #include "tests/attendance/fakes.h"
 

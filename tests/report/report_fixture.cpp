@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "report/text_code.h"
+#include "formats/text_code.h"
 
 extern char** environ;
 
