@@ -100,12 +100,12 @@ void apply_corrections(const std::vector<correction>& corrections, std::string_v
     const auto first = log->movements.begin();
     const auto found = std::lower_bound(first, first + log_movements, c.void_line,
                                         [](const movement& m, int32_t line) { return m.source.line < line; });
-    if (found == first + log_movements || found->source.line != c.void_line || found->person < 0) {
+    if (found == first + log_movements || found->source.line != c.void_line || found->voided) {
       unapplied->push_back({c.where, "取り消す行 " + std::to_string(c.void_line) + " は入退室の行ではありません"});
       continue;
     }
     log->corrections.push_back({found->person, found->at, c.where});
-    found->person = -1;
+    found->voided = true;
   }
 }
 
