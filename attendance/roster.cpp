@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -23,17 +22,17 @@ roster_list roster = {nullptr, 0, 0, nullptr};
 
 namespace {
 
-// Makes room for one more entry, or ends the process with status 1: the clock
-// cannot go on without its roster.
-void reserve_one_more() {
-  if (roster.count < roster.capacity) return;
-  if (roster.capacity == INT32_MAX) std::exit(1);
+// Makes room for one more entry. false when memory for it cannot be had.
+bool reserve_one_more() {
+  if (roster.count < roster.capacity) return true;
+  if (roster.capacity == INT32_MAX) return false;
   const int64_t grown = roster.capacity < 16 ? 16 : int64_t{roster.capacity} * 2;
   const int32_t capacity = grown > INT32_MAX ? INT32_MAX : static_cast<int32_t>(grown);
   void* entries = std::realloc(roster.entries, sizeof(roster_entry) * static_cast<size_t>(capacity));
-  if (entries == nullptr) std::exit(1);
+  if (entries == nullptr) return false;
   roster.entries = static_cast<roster_entry*>(entries);
   roster.capacity = capacity;
+  return true;
 }
 
 void copy_text(char* field, const char* text, size_t size) {
@@ -43,32 +42,36 @@ void copy_text(char* field, const char* text, size_t size) {
 
 // Appends the entry of a line with these fields, unless the line is not one
 // the clock could have written (a field over 255 bytes, a second field that is
-// not a decimal integer).
-void add_entry(const roster_fields& line) {
+// not a decimal integer). false when memory for the entry cannot be had.
+bool add_entry(const roster_fields& line) {
   const std::string_view idm = line.idm, time = line.registered_at, name = line.name;
-  if (idm.size() > roster_field_max || time.size() > roster_field_max || name.size() > roster_field_max) return;
+  if (idm.size() > roster_field_max || time.size() > roster_field_max || name.size() > roster_field_max) return true;
   int64_t registered_at = 0;
-  if (!parse_decimal(time.data(), time.data() + time.size(), INT64_MIN, INT64_MAX, &registered_at)) return;
-  reserve_one_more();
+  if (!parse_decimal(time.data(), time.data() + time.size(), INT64_MIN, INT64_MAX, &registered_at)) return true;
+  if (!reserve_one_more()) return false;
   roster_entry& entry = roster.entries[roster.count];
   copy_text(entry.idm_text, idm.data(), idm.size());
   copy_text(entry.name, name.data(), name.size());
   entry.state = 0;
   entry.registered_at = registered_at;
   ++roster.count;
+  return true;
 }
 
 }  // namespace
 
-void roster_load() {
+bool roster_load() {
   // What a crash or a power cut left unfinished is settled before anything
   // is read; a record that cannot be settled now is settled by the next one.
   if (records_recover()) leftovers_remove();
   roster_clear();
-  const auto sink = [](const roster_fields& line) { add_entry(line); };
+  bool memory = true;
+  const auto sink = [&memory](const roster_fields& line) {
+    if (memory) memory = add_entry(line);
+  };
   auto reader = std::make_unique<roster_line_stream<decltype(sink)>>(sink);
   std::string chunk;
-  for (int64_t offset = 0;; offset += static_cast<int64_t>(chunk.size())) {
+  for (int64_t offset = 0; memory; offset += static_cast<int64_t>(chunk.size())) {
     if (data_files().read(roster_file_name, offset, 65536, &chunk, nullptr) != read_status::done ||
         chunk.empty()) {
       break;
@@ -76,6 +79,7 @@ void roster_load() {
     reader->feed(chunk.data(), chunk.size());
   }
   reader->finish();
+  return memory;
 }
 
 void roster_clear() {
@@ -84,13 +88,11 @@ void roster_clear() {
 }
 
 int32_t roster_find(const char* idm_text) {
-  // Without memory for the index the clock cannot go on, as without memory
-  // for its entries.
   try {
     if (roster.index == nullptr) roster.index = new roster_index{};
     return roster_index_find(*roster.index, roster, idm_text);
   } catch (const std::bad_alloc&) {
-    std::exit(1);
+    return roster_out_of_memory;
   }
 }
 
@@ -107,7 +109,7 @@ int32_t roster_register(const char* idm_text, const char* name, int64_t time) {
     return -1;
   }
 
-  reserve_one_more();
+  if (!reserve_one_more()) return roster_out_of_memory;
   roster_entry& entry = roster.entries[roster.count];
   std::snprintf(entry.idm_text, sizeof entry.idm_text, "%s", idm_text);
   std::snprintf(entry.name, sizeof entry.name, "%s", name);
