@@ -1,6 +1,21 @@
 #include "formats/movement_log.h"
 
+#include <cstdio>
+#include <cstring>
+
 static_assert(sizeof in_label - 1 == label_size && sizeof out_label - 1 == label_size);
+
+void write_stamp(const std::tm& local, char* text) {
+  const int year = 2000 + ((local.tm_year + 1900) % 100 + 100) % 100;
+  // The fields of a broken-down time fit their two digits; the roomy buffer
+  // only keeps the compiler from having to know that.
+  char printed[64];
+  std::snprintf(printed, sizeof printed, "%04d/%02d/%02d %02d:%02d:%02d", year,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                local.tm_sec);
+  std::memcpy(text, printed, stamp_size);
+  text[stamp_size] = '\0';
+}
 
 const char* direction_label(int32_t state) {
   return state == 0 ? out_label : in_label;

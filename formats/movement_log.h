@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ inline constexpr char in_label[] = "in__\x93\xfc\x8e\xba";
 inline constexpr char out_label[] = "out_\x91\xde\x8e\xba";
 constexpr size_t label_size = 8;
 constexpr size_t stamp_size = 19;
+
+// Writes the time stamp of the broken-down local time `local` into `text`
+// (stamp_size bytes and a zero): "YYYY/MM/DD hh:mm:ss", where the year is
+// 2000 plus the last two digits of the calendar year (so 1999 prints as 2099).
+void write_stamp(const std::tm& local, char* text);
 
 // The direction label of a presence state: in_label for 1 (and any other
 // state but 0), out_label for 0.

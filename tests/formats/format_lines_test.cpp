@@ -21,6 +21,30 @@ TEST(movement_labels, are_the_shift_jis_of_the_words) {
   EXPECT_EQ(movement_line("2026/04/01 09:00:00", 1, "山田"), "2026/04/01 09:00:00 in__入室 山田\r\n");
 }
 
+TEST(write_stamp, writes_the_year_as_2000_plus_its_last_two_digits) {
+  const struct {
+    int year, month, day, hour, minute, second;
+    const char* stamp;
+  } cases[] = {
+      {2026, 4, 1, 9, 5, 3, "2026/04/01 09:05:03"},
+      {1999, 12, 31, 23, 59, 59, "2099/12/31 23:59:59"},
+      {2100, 1, 1, 0, 0, 0, "2000/01/01 00:00:00"},
+      {1970, 1, 1, 0, 0, 0, "2070/01/01 00:00:00"},
+  };
+  for (const auto& c : cases) {
+    std::tm local{};
+    local.tm_year = c.year - 1900;
+    local.tm_mon = c.month - 1;
+    local.tm_mday = c.day;
+    local.tm_hour = c.hour;
+    local.tm_min = c.minute;
+    local.tm_sec = c.second;
+    char text[stamp_size + 1];
+    write_stamp(local, text);
+    EXPECT_STREQ(text, c.stamp);
+  }
+}
+
 std::vector<std::string> lines_of(std::string_view content) {
   std::vector<std::string> lines;
   size_t at = 0;
