@@ -1,6 +1,8 @@
 // The main window: creation, painting, commands, closing.
 #include "app/main_window.h"
 
+#include <cstdlib>
+
 #include "app/about_box.h"
 #include "app/app_instance.h"
 #include "attendance/card_event.h"
@@ -125,7 +127,8 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
       return 0;
     case WM_TIMER:
       if (wparam == POLL_TIMER_ID) {
-        on_card_tick(window);
+        // Without memory for its roster the clock cannot go on.
+        if (on_card_tick(window) != 0) std::exit(1);
         return 0;
       }
       break;

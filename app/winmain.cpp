@@ -1,4 +1,6 @@
 // The program entry: start-up, the message loop and the exit status.
+#include <cstdlib>
+
 #include "app/app_instance.h"
 #include "app/data_folder_lock.h"
 #include "app/main_window.h"
@@ -29,7 +31,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
   app_instance = instance;
   sound_mode_load();
   play_startup_sound();
-  roster_load();
+  // Without memory for its roster the clock cannot go on.
+  if (!roster_load()) std::exit(1);
   HWND window = main_window_create(app_instance);
   if (window == nullptr) {
     MessageBoxA(nullptr, "ウィンドウの作成に失敗しました", "エラー", MB_OK);

@@ -49,17 +49,19 @@ int on_card_tick(void* main_window) {
   const int length = read_card_idm(text);
   text[sizeof text - 1] = '\0';
   const int64_t tick_time = current_time();
-  if (length > 0 && std::strcmp(text, last_idm) != 0) {
-    handle_card_event(main_window, text, tick_time);
+  if (length > 0 && std::strcmp(text, last_idm) != 0 && !handle_card_event(main_window, text, tick_time)) {
+    return 1;
   }
   main_window_invalidate();
   return 0;
 }
 
-void handle_card_event(void* main_window, const char* idm_text, int64_t tick_time) {
+bool handle_card_event(void* main_window, const char* idm_text, int64_t tick_time) {
   std::memset(event_text, 0, sizeof event_text);
   std::snprintf(last_idm, sizeof last_idm, "%s", idm_text);
-  current_index = roster_find(idm_text);
+  const int32_t found = roster_find(idm_text);
+  if (found == roster_out_of_memory) return false;
+  current_index = found;
 
   const char* failure = nullptr;
   char unreadable[last_idm_size + sizeof state_unreadable_format];
@@ -72,6 +74,7 @@ void handle_card_event(void* main_window, const char* idm_text, int64_t tick_tim
     current_index = roster.count;
     if (std::strlen(name) > 1) {
       const int32_t index = roster_register(idm_text, name, tick_time);
+      if (index == roster_out_of_memory) return false;
       if (index >= 0) {
         current_index = index;
       } else {
@@ -103,4 +106,5 @@ void handle_card_event(void* main_window, const char* idm_text, int64_t tick_tim
   }
   counter_label_update();
   repaint_pending = 1;
+  return true;
 }

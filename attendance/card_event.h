@@ -27,8 +27,9 @@ extern char event_text[event_text_size];
 extern unsigned char repaint_pending;
 
 // One tick: reads the card once, takes the current time once, handles a card
-// event when a card answered and differs from `last_idm`, and always asks for a
-// repaint. Returns 0.
+// event when a card answered and differs from `last_idm`, and asks for a
+// repaint. Returns 0; or 1, without the repaint, when the card event ran out
+// of memory for the roster (handle_card_event): the caller ends the program.
 int on_card_tick(void* main_window);
 
 // The event part of a tick for the card `idm_text`, read at `tick_time`:
@@ -38,4 +39,6 @@ int on_card_tick(void* main_window);
 // `repaint_pending`. When the data files cannot be written, nothing is
 // recorded, the person is told through report_record_failure and the card is
 // forgotten from `last_idm` so that presenting it again tries again.
-void handle_card_event(void* main_window, const char* idm_text, int64_t tick_time);
+// Returns false, doing nothing more, as soon as memory for the roster cannot
+// be had (roster_out_of_memory): the clock cannot go on.
+bool handle_card_event(void* main_window, const char* idm_text, int64_t tick_time);

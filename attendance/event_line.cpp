@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "attendance/card_event.h"
-#include "attendance/movement_log.h"
+#include "formats/movement_log.h"
 
 void event_line(const char* name, const char* stamp, int32_t state) {
   const char* parts[] = {name, " : ", stamp, " : ", direction_label(state), "\n"};

@@ -1,11 +1,12 @@
 #include "attendance/presence.h"
 
 #include "attendance/event_line.h"
-#include "attendance/movement_log.h"
 #include "attendance/record.h"
 #include "attendance/roster.h"
-#include "attendance/state_file.h"
 #include "attendance/timestamp.h"
+#include "formats/data_files.h"
+#include "formats/movement_log.h"
+#include "formats/state_file.h"
 
 int32_t flipped_state(int32_t old_state) { return old_state % 2 == 0 ? 1 : 0; }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "attendance/state_file.h"
+#include "formats/state_file.h"
 #include "storage/file_replace.h"
 #include "storage/text_scan.h"
 

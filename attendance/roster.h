@@ -25,6 +25,11 @@ struct roster_list {
 
 extern roster_list roster;
 
+// What roster_find and roster_register return when memory for the roster (one
+// more entry, or the index) cannot be had: the clock cannot go on, and its
+// caller ends the program.
+constexpr int32_t roster_out_of_memory = -2;
+
 // Empties `roster` (roster_load does so before it reads).
 void roster_clear();
 
@@ -33,13 +38,15 @@ void roster_clear();
 // idm_list.txt, replacing what it held. A missing file
 // gives an empty roster. Lines the clock could not have written (blank, fewer
 // than three fields, a second field that is not a decimal integer, a field over
-// 255 bytes) are skipped; a line of any length is one line. Ends the process
-// with status 1 when memory for one more entry cannot be obtained.
-void roster_load();
+// 255 bytes) are skipped; a line of any length is one line. Returns false
+// when memory for one more entry cannot be obtained; `roster` then holds the
+// entries read before.
+bool roster_load();
 
 // Returns the index of the first entry whose IDm text equals `idm_text` byte
 // for byte, or `roster.count` when none does. Entries are found through
 // `roster.index`, which follows the entries appended since the last call.
+// roster_out_of_memory when memory for the index cannot be obtained.
 int32_t roster_find(const char* idm_text);
 
 // Registers a card read at `time` under `name`: writes its state file with
@@ -48,6 +55,6 @@ int32_t roster_find(const char* idm_text);
 // the new entry, or -1 when a file could not be written (or an existing state
 // file of the card could not be read); then the card is not registered and
 // neither file has changed.
-// Ends the process with status 1 when memory for one more entry cannot be
-// obtained.
+// roster_out_of_memory when memory for one more entry cannot be obtained
+// (the files have been written: the next start reads the card).
 int32_t roster_register(const char* idm_text, const char* name, int64_t time);

@@ -1,9 +1,11 @@
 #include "attendance/timestamp.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "attendance/clock.h"
+#include "formats/movement_log.h"
+
+static_assert(static_cast<size_t>(timestamp_size) == stamp_size + 1);
 
 void format_timestamp(int64_t time, char text[timestamp_size]) {
   std::tm local{};
@@ -11,13 +13,5 @@ void format_timestamp(int64_t time, char text[timestamp_size]) {
     std::memcpy(text, "0000/00/00 00:00:00", timestamp_size);
     return;
   }
-  const int year = 2000 + ((local.tm_year + 1900) % 100 + 100) % 100;
-  // The fields of a broken-down time fit their two digits; the roomy buffer
-  // only keeps the compiler from having to know that.
-  char printed[64];
-  std::snprintf(printed, sizeof printed, "%04d/%02d/%02d %02d:%02d:%02d", year,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                local.tm_sec);
-  std::memcpy(text, printed, timestamp_size - 1);
-  text[timestamp_size - 1] = '\0';
+  write_stamp(local, text);
 }

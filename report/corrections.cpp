@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "formats/data_files.h"
 #include "report/civil_time.h"
 
 namespace {
@@ -24,17 +25,11 @@ bool parse_number(std::string_view text, int32_t* value) {
 }  // namespace
 
 bool line_of(std::string_view content, int32_t number, std::string_view* line) {
+  if (number < 1) return false;
   size_t at = 0;
-  for (int32_t i = 1; i < number; ++i) {
-    const size_t end = content.find('\n', at);
-    if (end == std::string_view::npos) return false;
-    at = end + 1;
-  }
-  if (at >= content.size()) return false;
-  size_t end = content.find('\n', at);
-  if (end == std::string_view::npos) end = content.size();
-  std::string_view text = content.substr(at, end - at);
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  std::string_view text;
+  for (int32_t i = 0; i < number; ++i)
+    if (!next_line(content, &at, &text)) return false;
   *line = text;
   return true;
 }
@@ -42,12 +37,9 @@ bool line_of(std::string_view content, int32_t number, std::string_view* line) {
 std::vector<correction> read_corrections(std::string_view content, std::vector<skipped_line>* skipped) {
   std::vector<correction> corrections;
   int32_t number = 0;
-  for (size_t at = 0; at < content.size();) {
-    size_t end = content.find('\n', at);
-    if (end == std::string_view::npos) end = content.size();
-    std::string_view line = content.substr(at, end - at);
-    at = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  size_t at = 0;
+  std::string_view line;
+  while (next_line(content, &at, &line)) {
     const line_ref here{origin::corrections, ++number};
     const auto f = split_tabs(line);
     int64_t recorded;
@@ -100,12 +92,12 @@ void apply_corrections(const std::vector<correction>& corrections, std::string_v
     const auto first = log->movements.begin();
     const auto found = std::lower_bound(first, first + log_movements, c.void_line,
                                         [](const movement& m, int32_t line) { return m.source.line < line; });
-    if (found == first + log_movements || found->source.line != c.void_line || found->person < 0) {
+    if (found == first + log_movements || found->source.line != c.void_line || found->voided) {
       unapplied->push_back({c.where, "取り消す行 " + std::to_string(c.void_line) + " は入退室の行ではありません"});
       continue;
     }
     log->corrections.push_back({found->person, found->at, c.where});
-    found->person = -1;
+    found->voided = true;
   }
 }
 

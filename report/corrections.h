@@ -31,7 +31,7 @@ std::vector<correction> read_corrections(std::string_view content, std::vector<s
 
 // Applies `corrections` to `log`, whose movements were read from
 // `movement_log` (the content of in_out.txt): a voided line's movement is
-// taken out (its person set to -1), an added movement is appended. Each
+// marked voided, an added movement is appended. Each
 // change is noted in log->corrections. A void whose line is missing or reads
 // otherwise than recorded changes nothing and goes to `unapplied`.
 void apply_corrections(const std::vector<correction>& corrections, std::string_view movement_log,

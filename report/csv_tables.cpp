@@ -3,9 +3,9 @@
 #include <charconv>
 #include <climits>
 
+#include "formats/text_code.h"
 #include "report/civil_time.h"
 #include "report/report_words.h"
-#include "report/text_code.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "formats/data_files.h"
 #include "report/corrections.h"
 #include "report/movement_lines.h"
 #include "report/roster_cards.h"
@@ -43,41 +44,19 @@ std::string system_error() { return std::strerror(errno); }
 
 }  // namespace
 
-bool read_whole_file(const std::string& path, std::string* content, bool* missing) {
-  if (missing != nullptr) *missing = false;
-  descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) {
-    if (missing != nullptr) *missing = errno == ENOENT;
-    return false;
-  }
-  struct stat info;
-  content->clear();
-  if (fstat(file.get(), &info) == 0 && info.st_size > 0) content->reserve(static_cast<size_t>(info.st_size));
-  char chunk[1 << 16];
-  for (;;) {
-    const ssize_t got = read(file.get(), chunk, sizeof chunk);
-    if (got == 0) return true;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    content->append(chunk, static_cast<size_t>(got));
-  }
-}
-
 bool read_data_folder(const std::string& folder, int64_t clock_slack, report_input* input, std::string* error) {
-  bool missing = false;
-  const std::string log_path = in_folder(folder, "in_out.txt");
-  if (!read_whole_file(log_path, &input->movement_log, &missing)) {
-    *error = missing ? log_path + " がありません (入退室の記録が見つかりません)"
-                     : log_path + " を読めません: " + system_error();
+  const std::string log_path = in_folder(folder, movement_log_name);
+  const read_status log = read_data_file(log_path.c_str(), &input->movement_log);
+  if (log != read_status::done) {
+    *error = log == read_status::missing ? log_path + " がありません (入退室の記録が見つかりません)"
+                                         : log_path + " を読めません: " + system_error();
     return false;
   }
   std::string text;
-  if (read_whole_file(in_folder(folder, "idm_list.txt"), &text))
+  if (read_data_file(in_folder(folder, roster_file_name).c_str(), &text) == read_status::done)
     add_roster_cards(text, &input->log, &input->skipped);
   add_movements(input->movement_log, clock_slack, &input->log, &input->skipped);
-  if (read_whole_file(in_folder(folder, "corrections.txt"), &text)) {
+  if (read_data_file(in_folder(folder, corrections_file_name).c_str(), &text) == read_status::done) {
     const auto corrections = read_corrections(text, &input->skipped);
     apply_corrections(corrections, input->movement_log, &input->log, &input->skipped);
   }

@@ -1,14 +1,11 @@
-// Reading the clock's data folder, and the one write the report makes there:
-// a correction line.
+// Reading the clock's data folder (through the data store,
+// formats/data_files.h), and the one write the report makes there: a
+// correction line.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "report/work_log.h"
-
-// Reads the whole file at `path`. Returns false when it cannot be opened or
-// read; `missing` is then set when the file does not exist.
-bool read_whole_file(const std::string& path, std::string* content, bool* missing = nullptr);
 
 struct report_input {
   std::string movement_log;  // in_out.txt as read

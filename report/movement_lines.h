@@ -1,7 +1,5 @@
-// Reading the movement log in_out.txt as the clock writes it:
-// "YYYY/MM/DD hh:mm:ss in__入室 <name>" or "... out_退室 <name>", Shift-JIS,
-// CR LF (a bare LF is read too). The name is everything after the second
-// blank, blanks included.
+// Taking the movements of the movement log in_out.txt (formats/movement_log.h
+// says how its lines read) into the report's work log.
 #pragma once
 #include <string_view>
 #include <vector>

@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <string>
 
+#include "formats/data_files.h"
+#include "formats/text_code.h"
 #include "report/civil_time.h"
 #include "report/csv_tables.h"
 #include "report/data_folder.h"
 #include "report/html_page.h"
 #include "report/movement_lines.h"
 #include "report/report_words.h"
-#include "report/text_code.h"
 
 namespace {
 
@@ -146,9 +147,10 @@ int run_correct(const report_command& c, int64_t now, std::FILE* out, std::FILE*
   const std::string folder = c.folder.empty() || c.folder.back() == '/' ? c.folder : c.folder + "/";
   if (!fix.add) {
     std::string log;
-    bool missing = false;
-    if (!read_whole_file(folder + "in_out.txt", &log, &missing)) {
-      std::fprintf(err, "portelia-report: %sin_out.txt %s\n", folder.c_str(), missing ? "がありません" : "を読めません");
+    const read_status read = read_data_file((folder + movement_log_name).c_str(), &log);
+    if (read != read_status::done) {
+      std::fprintf(err, "portelia-report: %s%s %s\n", folder.c_str(), movement_log_name,
+                   read == read_status::missing ? "がありません" : "を読めません");
       return 1;
     }
     std::string_view line;
@@ -163,7 +165,7 @@ int run_correct(const report_command& c, int64_t now, std::FILE* out, std::FILE*
   }
   const std::string line = correction_line(fix, now);
   std::string error;
-  if (!append_whole_line(folder + "corrections.txt", line, &error)) {
+  if (!append_whole_line(folder + corrections_file_name, line, &error)) {
     std::fprintf(err, "portelia-report: %s\n", error.c_str());
     return 1;
   }

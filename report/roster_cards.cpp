@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string>
 
-namespace {
+#include "formats/data_files.h"
+#include "formats/roster_line.h"
 
-bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+namespace {
 
 void add_card(work_log* log, std::string_view name, std::string_view idm, int32_t line) {
   person& p = log->people[static_cast<size_t>(person_named(log, name))];
@@ -19,34 +20,18 @@ void add_card(work_log* log, std::string_view name, std::string_view idm, int32_
 void add_roster_cards(std::string_view content, work_log* log, std::vector<skipped_line>* skipped) {
   int32_t number = 0;
   size_t at = 0;
-  while (at < content.size()) {
-    size_t end = content.find('\n', at);
-    if (end == std::string_view::npos) end = content.size();
-    std::string_view line = content.substr(at, end - at);
-    at = end + 1;
+  std::string_view line;
+  while (next_line(content, &at, &line)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
-    // Fields: IDm, registration time, then the name.
-    size_t i = 0;
-    std::string_view fields[2];
-    bool whole = true;
-    for (std::string_view& field : fields) {
-      while (i < line.size() && blank(line[i])) ++i;
-      const size_t from = i;
-      while (i < line.size() && !blank(line[i])) ++i;
-      field = line.substr(from, i - from);
-      if (field.empty() || i >= line.size()) whole = false;
-    }
-    std::string_view name = whole ? line.substr(i + 1) : std::string_view();
-    while (!name.empty() && blank(name.back())) name.remove_suffix(1);
-    if (name.empty()) {
+    roster_fields fields;
+    if (!split_roster_line(line, &fields)) {
       if (!line.empty()) skipped->push_back({{origin::roster, number}, "カードの行ではありません"});
       continue;
     }
-    add_card(log, name, fields[0], number);
-    const auto first_word_end = std::find_if(name.begin(), name.end(), blank);
-    if (first_word_end != name.end() && first_word_end != name.begin())
-      add_card(log, name.substr(0, static_cast<size_t>(first_word_end - name.begin())), fields[0], number);
+    add_card(log, fields.name_written, fields.idm, number);
+    // The first word is what the clock logs, when the name as typed begins
+    // with it and goes on after it.
+    if (fields.name.data() == fields.name_written.data() && fields.name.size() < fields.name_written.size())
+      add_card(log, fields.name, fields.idm, number);
   }
 }

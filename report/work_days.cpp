@@ -5,6 +5,7 @@
 #include <span>
 
 #include "report/roster_cards.h"
+#include "report/stays.h"
 
 namespace {
 
@@ -61,48 +62,37 @@ class person_days {
   std::vector<dated_bar> bars_;
 };
 
-void pair_movements(std::span<const movement> moves, const report_settings& s, person_days* days) {
-  const movement* open = nullptr;
-  auto next_change = [&](const movement* m) { return (work_day_of(m->at, s.day_starts) + 1) * 86400 + s.day_starts; };
-  auto forgotten = [&](const movement* m) {
-    work_day& d = days->at_time(m->at);
-    d.flags.push_back({flag_kind::forgotten_out, {m->source}});
-    days->add_bar(d, {m->at, -1, true});
-  };
-  for (const movement& each : moves) {
-    const movement* m = &each;
-    if (m->in) {
-      if (open != nullptr) forgotten(open);
-      open = m;
-      work_day& d = days->at_time(m->at);
-      if (d.first_in < 0) d.first_in = m->at;
-      continue;
-    }
-    if (open != nullptr && m->at < next_change(open)) {
-      work_day& d = days->at_time(open->at);
-      const int64_t length = m->at - open->at;
-      const bool too_long = length > s.long_stay;
-      d.stays += 1;
-      d.worked += length;
-      d.last_out = m->at;
-      days->add_bar(d, {open->at, m->at, too_long});
-      if (too_long) d.flags.push_back({flag_kind::long_stay, {open->source, m->source}});
-      open = nullptr;
-      continue;
-    }
-    if (open != nullptr) forgotten(open);
-    open = nullptr;
-    work_day& d = days->at_time(m->at);
-    d.flags.push_back({flag_kind::out_without_in, {m->source}});
-    days->add_bar(d, {-1, m->at, true});
-  }
-  if (open != nullptr) {
-    if (s.now < next_change(open)) {
-      work_day& d = days->at_time(open->at);
-      d.still_in = true;
-      days->add_bar(d, {open->at, -1, false});
-    } else {
-      forgotten(open);
+// Lays each stay on the work day of its in (of its out when it has none),
+// with its bar and its flags, in the order the stays closed.
+void lay_stays(std::span<const stay> stays, const report_settings& s, person_days* days) {
+  for (const stay& each : stays) {
+    const movement* in = each.in;
+    const movement* out = each.out;
+    work_day& d = days->at_time(in != nullptr ? in->at : out->at);
+    if (in != nullptr && d.first_in < 0) d.first_in = in->at;
+    switch (each.kind) {
+      case stay_kind::paired: {
+        const int64_t length = out->at - in->at;
+        const bool too_long = length > s.long_stay;
+        d.stays += 1;
+        d.worked += length;
+        d.last_out = out->at;
+        days->add_bar(d, {in->at, out->at, too_long});
+        if (too_long) d.flags.push_back({flag_kind::long_stay, {in->source, out->source}});
+        break;
+      }
+      case stay_kind::no_out:
+        d.flags.push_back({flag_kind::forgotten_out, {in->source}});
+        days->add_bar(d, {in->at, -1, true});
+        break;
+      case stay_kind::open:
+        d.still_in = true;
+        days->add_bar(d, {in->at, -1, false});
+        break;
+      case stay_kind::no_in:
+        d.flags.push_back({flag_kind::out_without_in, {out->source}});
+        days->add_bar(d, {-1, out->at, true});
+        break;
     }
   }
 }
@@ -129,7 +119,7 @@ const movement* movement_at(const work_log& log, line_ref where) {
                                         [](const movement& m) { return m.source.file == origin::movement_log; });
   const auto found = std::lower_bound(log.movements.begin(), end, where.line,
                                       [](const movement& m, int32_t line) { return m.source.line < line; });
-  if (found == end || found->source.line != where.line || found->person < 0) return nullptr;
+  if (found == end || found->source.line != where.line || found->voided) return nullptr;
   return &*found;
 }
 
@@ -153,25 +143,31 @@ work_day_list work_days(const work_log& log, const report_settings& settings) {
   // that pairing reads them in a row: file order, then time order.
   std::vector<size_t> first(people + 1, 0);
   for (const movement& m : log.movements)
-    if (m.person >= 0) ++first[static_cast<size_t>(m.person) + 1];
+    if (!m.voided) ++first[static_cast<size_t>(m.person) + 1];
   for (size_t p = 0; p < people; ++p) first[p + 1] += first[p];
   std::vector<movement> moves(first[people]);
   {
     std::vector<size_t> next(first.begin(), first.end() - 1);
     for (const movement& m : log.movements)
-      if (m.person >= 0) moves[next[static_cast<size_t>(m.person)]++] = m;
+      if (!m.voided) moves[next[static_cast<size_t>(m.person)]++] = m;
   }
 
   std::vector<person_days> days;
   days.reserve(people);
+  std::vector<stay> stays;
   for (size_t p = 0; p < people; ++p) {
     days.emplace_back(static_cast<int32_t>(p), settings.day_starts);
     const std::span<movement> list(moves.data() + first[p], first[p + 1] - first[p]);
     days[p].days().reserve(list.size() / 2 + 1);
     const auto earlier = [](const movement& a, const movement& b) { return a.at < b.at; };
     if (!std::is_sorted(list.begin(), list.end(), earlier)) std::stable_sort(list.begin(), list.end(), earlier);
-    if (name_is_shared(log.people[p])) list_unpaired(list, log.people[p], &days[p]);
-    else pair_movements(list, settings, &days[p]);
+    if (name_is_shared(log.people[p])) {
+      list_unpaired(list, log.people[p], &days[p]);
+    } else {
+      stays.clear();
+      pair_stays(list, settings.day_starts, settings.now, &stays);
+      lay_stays(stays, settings, &days[p]);
+    }
     days[p].move_bars_to(&result.bars);
   }
 

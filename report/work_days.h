@@ -1,4 +1,4 @@
-// Pairing movements into stays and work days, per person, and flagging what a
+// Laying each person's stays (stays.h) on work days, and flagging what a
 // person must look at.
 #pragma once
 #include <climits>
@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "report/stays.h"
 #include "report/work_log.h"
 
 enum class flag_kind : uint8_t {
@@ -50,12 +51,6 @@ struct report_settings {
   int64_t last_day = INT64_MAX;
 };
 
-// The work day a time belongs to under `day_starts`.
-inline int64_t work_day_of(int64_t time, int64_t day_starts) {
-  const int64_t t = time - day_starts;
-  return (t >= 0 ? t : t - 86399) / 86400;
-}
-
 // Work days with their bars, kept apart so that a day costs no allocation of
 // its own.
 struct work_day_list {
@@ -67,7 +62,7 @@ struct work_day_list {
 // The work days of every person between the settings' first and last day,
 // ordered by day, then by name. A stay belongs to the day of its in; each
 // person's movements are taken in time order (file order among equal times).
-// Movements whose person is -1 (voided) are left out.
+// Voided movements are left out.
 work_day_list work_days(const work_log& log, const report_settings& settings);
 
 struct person_total {

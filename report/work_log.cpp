@@ -1,6 +1,7 @@
 #include "report/work_log.h"
 
-#include "report/text_code.h"
+#include "formats/data_files.h"
+#include "formats/text_code.h"
 
 int32_t person_named(work_log* log, std::string_view name) {
   const auto found = log->person_index.find(name);
@@ -15,8 +16,8 @@ int32_t person_named(work_log* log, std::string_view name) {
 }
 
 std::string line_text(line_ref where) {
-  const char* file = where.file == origin::movement_log ? "in_out.txt"
-                     : where.file == origin::corrections ? "corrections.txt"
-                                                         : "idm_list.txt";
+  const char* file = where.file == origin::movement_log ? movement_log_name
+                     : where.file == origin::corrections ? corrections_file_name
+                                                         : roster_file_name;
   return std::string(file) + " " + std::to_string(where.line) + "行";
 }

@@ -21,6 +21,7 @@ struct movement {
   int32_t person;
   line_ref source;
   bool in;
+  bool voided = false;  // taken out by a correction: it counts nowhere
 };
 
 struct person {

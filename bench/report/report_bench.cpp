@@ -26,10 +26,11 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "formats/data_files.h"
+#include "formats/text_code.h"
 #include "report/civil_time.h"
 #include "report/csv_tables.h"
 #include "report/data_folder.h"
-#include "report/text_code.h"
 #include "report/work_days.h"
 #include "tests/support/data_lines.h"
 #include "tests/support/temp_folder.h"
@@ -106,7 +107,7 @@ size_t whole_report(const fs::path& folder) {
 
 size_t lines_of_file(const fs::path& folder) {
   std::string content;
-  if (!read_whole_file((folder / "in_out.txt").string(), &content)) std::abort();
+  if (read_data_file((folder / "in_out.txt").string().c_str(), &content) != read_status::done) std::abort();
   std::vector<std::string_view> lines;
   const char* at = content.data();
   const char* const end = at + content.size();

@@ -10,11 +10,11 @@
 
 #include "attendance/card_event.h"
 #include "attendance/event_line.h"
-#include "attendance/movement_log.h"
 #include "attendance/presence.h"
 #include "attendance/roster.h"
-#include "attendance/state_file.h"
 #include "attendance/timestamp.h"
+#include "formats/movement_log.h"
+#include "formats/state_file.h"
 #include "tests/attendance/fakes.h"
 #include "tests/support/data_lines.h"
 

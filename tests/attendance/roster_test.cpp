@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "attendance/roster.h"
-#include "attendance/state_file.h"
+#include "formats/state_file.h"
 #include "storage/text_scan.h"
 #include "tests/attendance/fakes.h"
 
@@ -247,12 +247,15 @@ void limit_memory() {
   if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(2);
 }
 
+// The program ends with status 1 when roster_load says so (app/winmain.cpp);
+// here the child does what the program does.
 TEST_F(roster_file, no_memory_for_one_more_entry_ends_the_process_with_status_1) {
   std::string lines;
   for (int i = 0; i < 200000; ++i) lines += "0123456789ABCDEF 1 Taro\r\n";
   write_file("idm_list.txt", lines);
-  // 200,000 entries need about 100 MB.
-  EXPECT_EXIT((limit_memory(), roster_load(), std::exit(0)), ::testing::ExitedWithCode(1), "");
+  // 200,000 entries need about 100 MB. The entries read before are kept.
+  EXPECT_EXIT((limit_memory(), std::exit(!roster_load() && roster.count > 0 ? 1 : 0)),
+              ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "attendance/state_file.h"
+#include "formats/state_file.h"
 #include "tests/fuzz/memory_store.h"
 #include "tests/fuzz/number_model.h"
 

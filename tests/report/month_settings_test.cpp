@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "report/month_settings.h"
-#include "report/text_code.h"
+#include "formats/text_code.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "report/text_code.h"
+#include "formats/text_code.h"
 
 extern char** environ;
 

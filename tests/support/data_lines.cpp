@@ -3,10 +3,6 @@
 #include <cstdio>
 #include <ctime>
 
-// Compiled to code page 932, so these are the program's bytes.
-const char* const in_label = "in__入室";
-const char* const out_label = "out_退室";
-
 std::string stamp_utc(int64_t unix_seconds) {
   const time_t t = static_cast<time_t>(unix_seconds);
   struct tm parts;

@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <string>
 
-// The movement labels of in_out.txt, in Shift-JIS.
-extern const char* const in_label;   // "in__入室"
-extern const char* const out_label;  // "out_退室"
+#include "formats/movement_log.h"  // the movement labels in_label and out_label
 
 // Seconds since 1970 as the clock stamps them, "YYYY/MM/DD HH:MM:SS" in UTC
 // (tests run the clock with TZ=UTC0).

@@ -2,7 +2,7 @@
 // holding one line "state %d" CR LF (the nine bytes "state 0" CR LF for a card
 // that is out). It is the record of presence that outlives a run; 0 is out,
 // 1 is in, and any other integer is read as it stands. It is only ever
-// replaced as a part of a record (record.h).
+// replaced as a part of a record (attendance/record.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "report/text_code.h"
+#include "formats/text_code.h"
 
 #include <errno.h>
 #include <iconv.h>

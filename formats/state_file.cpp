@@ -1,4 +1,4 @@
-#include "attendance/state_file.h"
+#include "formats/state_file.h"
 
 #include <climits>
 #include <cstdio>
