@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "report/month_settings.h"
+#include "formats/month_settings.h"
 
 // A stay, [from, to) in seconds on the civil clock (report/civil_time.h).
 struct stay_span {

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "report/month_settings.h"
+#include "formats/month_settings.h"
 #include "report/payroll_rules.h"
 
 // The first and last civil day numbers of the pay period `year`-`month`

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "report/month_settings.h"
+#include "formats/month_settings.h"
 #include "formats/text_code.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "report/month_settings.h"
+#include "formats/month_settings.h"
 
 #include <algorithm>
 #include <array>
