@@ -1,6 +1,6 @@
 // "The current time" for the card events and the sound: the system's wall
 // clock as seconds since 1970-01-01 00:00 UTC, 64 bits wide.
-#include "attendance/clock.h"
+#include "clock/clock.h"
 #include "platform/win32/win32.h"
 
 int64_t current_time() {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "attendance/card_event_ports.h"
-#include "attendance/clock.h"
+#include "clock/clock.h"
 #include "attendance/presence.h"
 #include "attendance/roster.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "attendance/clock.h"
+#include "clock/clock.h"
 #include "formats/movement_log.h"
 
 static_assert(static_cast<size_t>(timestamp_size) == stamp_size + 1);

@@ -1,6 +1,6 @@
 #include "audio/greeting.h"
 
-#include "attendance/clock.h"
+#include "clock/clock.h"
 
 const char* greeting_for_hour(int64_t time) {
   std::tm local{};

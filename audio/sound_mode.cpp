@@ -1,6 +1,6 @@
 #include "audio/sound_mode.h"
 
-#include "attendance/clock.h"
+#include "clock/clock.h"
 #include "audio/greeting.h"
 #include "audio/playback.h"
 #include "audio/sound_ini.h"

@@ -30,7 +30,7 @@
 
 #include "attendance/card_event.h"
 #include "attendance/card_event_ports.h"
-#include "attendance/clock.h"
+#include "clock/clock.h"
 #include "attendance/presence.h"
 #include "attendance/roster.h"
 #include "tests/support/data_lines.h"

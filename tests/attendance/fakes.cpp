@@ -8,7 +8,7 @@
 
 #include "attendance/card_event.h"
 #include "attendance/card_event_ports.h"
-#include "attendance/clock.h"
+#include "clock/clock.h"
 #include "attendance/roster.h"
 #include "tests/attendance/card_event_state.h"
 

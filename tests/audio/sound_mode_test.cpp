@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "attendance/clock.h"
+#include "clock/clock.h"
 #include "audio/sound_mode.h"
 #include "audio/sound_module.h"
 #include "tests/headless/headless.h"

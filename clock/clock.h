@@ -1,4 +1,6 @@
-// The program's time: "the current time" and its local break-down.
+// The program's time: "the current time" and its local break-down. A port
+// of its own below attendance/ and audio/, which both ask for the time; the
+// program shell (app/) defines it.
 // Seconds since 1970-01-01 00:00 UTC, 64-bit so that dates after 2038 stay
 // right.
 #pragma once
