@@ -94,10 +94,18 @@ std::vector<int64_t> national_holidays(int year) {
 }
 
 bool is_national_holiday(int64_t day) {
-  int year, month, day_of_month;
-  date_of_day(day, &year, &month, &day_of_month);
-  const std::vector<int64_t> days = national_holidays(year);
-  return std::binary_search(days.begin(), days.end(), day);
+  // Every year's list, worked out once and never changed: a month close asks
+  // about each day of each person, and working out a year's list costs some
+  // thousand times a look-up.
+  static const std::vector<int64_t> every_year = [] {
+    std::vector<int64_t> days;
+    for (int year = first_year; year <= last_year; ++year) {
+      const std::vector<int64_t> of_year = national_holidays(year);
+      days.insert(days.end(), of_year.begin(), of_year.end());
+    }
+    return days;
+  }();
+  return std::binary_search(every_year.begin(), every_year.end(), day);
 }
 
 bool is_national_holiday(int year, int month, int day) {
