@@ -117,17 +117,21 @@ size_t payroll_table(const work_log& log, const work_day_list& list) {
       int64_t first = 0, last = 0;
       pay_period(2026, month, settings.closing_day, &first, &last);
       const int64_t context = week_first_day(first, terms.week_starts);
-      days.clear();
+      // The days' records are kept from month to month, so that their
+      // stays reuse their room.
+      size_t used = 0;
       for (const work_day* d : own[p]) {
         if (d->day < context || d->day > last) continue;
-        payroll_day day;
+        if (used == days.size()) days.emplace_back();
+        payroll_day& day = days[used++];
         day.day = d->day;
         day.scheduled = is_scheduled_day(settings, person, d->day);
         day.scheduled_hours = hours;
+        day.stays.clear();
         for (const bar& b : list.bars_of(*d))
           if (b.from >= 0 && b.to > b.from) day.stays.push_back({b.from, b.to});
-        days.push_back(std::move(day));
       }
+      days.resize(used);
       const payroll_figures f = payroll_of(terms, days, first).total;
       table += log.people[p].name;
       table += ',' + std::to_string(f.days_worked);
@@ -145,7 +149,7 @@ size_t payroll_table(const work_log& log, const work_day_list& list) {
 // The month close of the year: read the data folder, pair the movements into
 // work days, add up the totals, make both CSV tables in Shift-JIS and the
 // payroll table.
-size_t year_close(const fs::path& folder) {
+[[gnu::noinline]] size_t year_close(const fs::path& folder) {
   report_input input;
   std::string error;
   if (!read_data_folder(folder.string(), 300, &input, &error)) std::abort();
@@ -158,6 +162,7 @@ size_t year_close(const fs::path& folder) {
 }
 
 // The floor: read the files the close reads and split them into lines.
+// (It and year_close are kept out of line so that a profile names them.)
 size_t split_lines(const fs::path& file, std::string* content, std::vector<std::string_view>* lines) {
   if (read_data_file(file.string().c_str(), content) != read_status::done) std::abort();
   lines->clear();
@@ -172,7 +177,7 @@ size_t split_lines(const fs::path& file, std::string* content, std::vector<std::
   return lines->size();
 }
 
-size_t lines_of_files(const fs::path& folder) {
+[[gnu::noinline]] size_t lines_of_files(const fs::path& folder) {
   std::string content;
   std::vector<std::string_view> lines;
   return split_lines(folder / "idm_list.txt", &content, &lines) + split_lines(folder / "in_out.txt", &content, &lines);
