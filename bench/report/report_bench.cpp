@@ -9,6 +9,11 @@
 // split them into lines. Goals: a year for 200 people (100,000 lines) at
 // most 3x the floor; the time per line of 100,000 and of 1,000,000 lines
 // within 1.3x that of 10,000.
+//
+// On a busy machine the times wander; instructions do not. To see where
+// they go: valgrind --tool=callgrind --toggle-collect='*year_close*'
+// build/bench/report/report_bench --benchmark_filter=close_lines/100000/
+// (and '*lines_of_files*' for the floor), then callgrind_annotate.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
