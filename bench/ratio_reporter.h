@@ -26,6 +26,8 @@ class ratio_reporter : public benchmark::ConsoleReporter {
         if (real != run.counters.end() && cpu != run.counters.end()) {
           turn_ratios[name_of(run)] = {real->second.value, cpu->second.value};
         }
+        const auto cpu_s = run.counters.find("cpu_s");
+        if (cpu_s != run.counters.end()) turn_cpu[name_of(run)] = cpu_s->second.value;
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -61,10 +63,32 @@ class ratio_reporter : public benchmark::ConsoleReporter {
                 cpu, goal, met == 2 ? "met" : met == 1 ? "met in one" : "NOT MET");
   }
 
+  // Prints "<large> per unit / <small> per unit: real R, cpu C (goal: at
+  // most G)" and whether the goal is met in both, one or neither: how much
+  // the time of one unit (a line, a card) grows from `small_units` to
+  // `large_units`, from the measured steps of two in_turns benchmarks;
+  // nothing when either did not run.
+  void print_growth(const std::string& small, double small_units, const std::string& large, double large_units,
+                    double goal) const {
+    const auto small_real = times.find(small), large_real = times.find(large);
+    const auto small_cpu = turn_cpu.find(small), large_cpu = turn_cpu.find(large);
+    if (small_real == times.end() || large_real == times.end() || small_cpu == turn_cpu.end() ||
+        large_cpu == turn_cpu.end())
+      return;
+    const double real = (large_real->second / large_units) / (small_real->second / small_units);
+    const double cpu = (large_cpu->second / large_units) / (small_cpu->second / small_units);
+    const int met = (real <= goal ? 1 : 0) + (cpu <= goal ? 1 : 0);
+    std::printf("%s per unit / %s per unit: real %5.2f, cpu %5.2f (goal: at most %.2f) %s\n", large.c_str(),
+                small.c_str(), real, cpu, goal, met == 2 ? "met" : met == 1 ? "met in one" : "NOT MET");
+  }
+
   // Real time per iteration by benchmark function name (with its argument,
   // if it has one).
   std::map<std::string, double> times;
   // The real and processor time ratios of benchmarks run with in_turns
   // (in_turns.h), by name.
   std::map<std::string, std::pair<double, double>> turn_ratios;
+  // The measured step's processor seconds per iteration of benchmarks run
+  // with in_turns, by name.
+  std::map<std::string, double> turn_cpu;
 };

@@ -94,10 +94,22 @@ std::vector<int64_t> national_holidays(int year) {
 }
 
 bool is_national_holiday(int64_t day) {
-  int year, month, day_of_month;
-  date_of_day(day, &year, &month, &day_of_month);
-  const std::vector<int64_t> days = national_holidays(year);
-  return std::binary_search(days.begin(), days.end(), day);
+  // Every day of 2000 to 2099 marked once and never changed: a month close
+  // asks about each day of each person, and working out a year's list costs
+  // some thousand times a look-up.
+  struct marks {
+    int64_t first;
+    std::vector<bool> holiday;  // by day from `first`
+  };
+  static const marks calendar = [] {
+    marks m{days_from_date(first_year, 1, 1), {}};
+    m.holiday.assign(static_cast<size_t>(days_from_date(last_year + 1, 1, 1) - m.first), false);
+    for (int year = first_year; year <= last_year; ++year)
+      for (const int64_t each : national_holidays(year)) m.holiday[static_cast<size_t>(each - m.first)] = true;
+    return m;
+  }();
+  const int64_t at = day - calendar.first;
+  return at >= 0 && at < static_cast<int64_t>(calendar.holiday.size()) && calendar.holiday[static_cast<size_t>(at)];
 }
 
 bool is_national_holiday(int year, int month, int day) {

@@ -12,7 +12,7 @@
 std::vector<int64_t> national_holidays(int year);
 
 // Whether the civil day number / the date is a national holiday (a substitute
-// or citizens' holiday included). False outside 2000..2099. Each call works out
-// the year's list; a caller asking about many days keeps national_holidays.
+// or citizens' holiday included). False outside 2000..2099. A look-up in the
+// days of all the years, marked at the first call.
 bool is_national_holiday(int64_t day);
 bool is_national_holiday(int year, int month, int day);

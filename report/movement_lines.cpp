@@ -1,8 +1,42 @@
 #include "report/movement_lines.h"
 
+#include <cstring>
+
 #include "formats/data_files.h"
 #include "formats/movement_log.h"
 #include "report/civil_time.h"
+
+namespace {
+
+// The people of the names met so far, each in a slot chosen by a hash of a
+// name's length and its first and last eight bytes: the log names the same
+// few hundred people again and again, and a slot compared costs a fraction
+// of the work log's hashed index (its byte-by-byte hash and its division).
+// A slot taken by another name only sends the line to the index.
+class recent_names {
+ public:
+  int32_t person_of(work_log* log, std::string_view name) {
+    int32_t& slot = slots_[slot_of(name)];
+    if (slot < 0 || log->people[static_cast<size_t>(slot)].name != name) slot = person_named(log, name);
+    return slot;
+  }
+
+ private:
+  static constexpr size_t slot_count = 4096;
+  static size_t slot_of(std::string_view name) {
+    uint64_t head = 0, tail = 0;
+    const size_t part = name.size() < 8 ? name.size() : 8;
+    if (part > 0) {
+      std::memcpy(&head, name.data(), part);
+      std::memcpy(&tail, name.data() + name.size() - part, part);
+    }
+    const uint64_t mixed = (head ^ (tail * 0x9E3779B97F4A7C15u) ^ name.size()) * 0xFF51AFD7ED558CCDu;
+    return static_cast<size_t>(mixed >> 52) & (slot_count - 1);
+  }
+  std::vector<int32_t> slots_ = std::vector<int32_t>(slot_count, -1);
+};
+
+}  // namespace
 
 void add_movements(std::string_view content, int64_t clock_slack, work_log* log,
                    std::vector<skipped_line>* skipped) {
@@ -18,6 +52,7 @@ void add_movements(std::string_view content, int64_t clock_slack, work_log* log,
   // A movement line takes some 40 bytes; room made once, not as it grows.
   log->movements.reserve(log->movements.size() + content.size() / 32);
   stamp_reader stamps;
+  recent_names names;
   size_t at = 0;
   std::string_view line;
   while (next_line(content, &at, &line)) {
@@ -54,6 +89,6 @@ void add_movements(std::string_view content, int64_t clock_slack, work_log* log,
       latest_line = here;
     }
     if (time > log->last_time) log->last_time = time;
-    log->movements.push_back({time, person_named(log, fields.name), here, shape == movement_shape::in});
+    log->movements.push_back({time, names.person_of(log, fields.name), here, shape == movement_shape::in});
   }
 }

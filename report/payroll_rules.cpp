@@ -61,6 +61,7 @@ int64_t day_break(const break_rule& rule, int64_t recorded, int64_t gaps) {
 payroll_period payroll_of(const payroll_terms& terms, const std::vector<payroll_day>& days,
                           int64_t first_day) {
   payroll_period period;
+  period.days.reserve(days.size());
   int64_t week = 0, week_total = 0;  // the week's first day, its hours that are not daily overtime
   int64_t month_overtime = 0;
   bool any_week = false;

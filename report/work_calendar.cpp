@@ -24,9 +24,11 @@ bool is_scheduled_day(const month_settings& settings, const person_settings* per
       person && person->scheduled_days ? *person->scheduled_days : settings.scheduled_days;
   const int weekday = weekday_of(day);
   if (!(days & (1u << weekday)) || weekday == settings.legal_day_off) return false;
-  int year, month, day_of_month;
-  date_of_day(day, &year, &month, &day_of_month);
-  if (in_days_off(settings.days_off, month, day_of_month)) return false;
+  if (!settings.days_off.empty()) {
+    int year, month, day_of_month;
+    date_of_day(day, &year, &month, &day_of_month);
+    if (in_days_off(settings.days_off, month, day_of_month)) return false;
+  }
   return !(settings.holidays_off && is_national_holiday(day));
 }
 

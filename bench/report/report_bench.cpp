@@ -1,13 +1,19 @@
-// How long the report takes against the floor of merely reading its input.
+// How long closing a year takes against the floor of merely reading its
+// input, the two measured in turns (bench/in_turns.h).
 //
-// year_report: a year of movements of 200 people (about 100,000 lines of
+// close_lines/N: a year of movements of N / 500 people (N lines of
 // in_out.txt): read the data folder, pair the movements into work days, add
-// up the month totals and make both CSV tables in Shift-JIS, as
-// `portelia-report --csv F --totals F` does. year_floor: read the same file
-// and split it into lines, in the same run. Goal: at most 3x the floor.
+// up the month totals, make both CSV tables in Shift-JIS, as
+// `portelia-report --csv F --totals F` does, and the payroll figures of each
+// person for each month. Its floor: read idm_list.txt and in_out.txt and
+// split them into lines. Goals: a year for 200 people (100,000 lines) at
+// most 3x the floor; the time per line of 100,000 and of 1,000,000 lines
+// within 1.3x that of 10,000.
 //
-// report_lines/N and floor_lines/N: the same for N lines (10,000 to
-// 1,000,000; a year for N / 500 people). Goal: linear growth.
+// On a busy machine the times wander; instructions do not. To see where
+// they go: valgrind --tool=callgrind --toggle-collect='*year_close*'
+// build/bench/report/report_bench --benchmark_filter=close_lines/100000/
+// (and '*lines_of_files*' for the floor), then callgrind_annotate.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -25,12 +31,17 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/in_turns.h"
 #include "bench/ratio_reporter.h"
 #include "formats/data_files.h"
+#include "formats/month_settings.h"
 #include "formats/text_code.h"
 #include "report/civil_time.h"
 #include "report/csv_tables.h"
 #include "report/data_folder.h"
+#include "report/payroll_rules.h"
+#include "report/report_words.h"
+#include "report/work_calendar.h"
 #include "report/work_days.h"
 #include "tests/support/data_lines.h"
 #include "tests/support/temp_folder.h"
@@ -94,59 +105,98 @@ class year_folders {
 
 year_folders folders;
 
-size_t whole_report(const fs::path& folder) {
+// The payroll figures of every person for each month of 2026 closing at the
+// month's end, under portelia.ini's defaults, as a payroll table of H:MM
+// fields: each month's days with its first week's earlier days before them.
+size_t payroll_table(const work_log& log, const work_day_list& list) {
+  const month_settings settings;
+  std::vector<std::vector<const work_day*>> own(log.people.size());
+  for (const work_day& d : list.days) own[static_cast<size_t>(d.person)].push_back(&d);
+  std::string table;
+  std::vector<payroll_day> days;
+  for (size_t p = 0; p < own.size(); ++p) {
+    const person_settings* person = person_settings_of(settings, log.people[p].name);
+    const payroll_terms terms = payroll_terms_of(settings, person);
+    const int64_t hours = scheduled_hours_of(settings, person);
+    for (int month = 1; month <= 12; ++month) {
+      int64_t first = 0, last = 0;
+      pay_period(2026, month, settings.closing_day, &first, &last);
+      const int64_t context = week_first_day(first, terms.week_starts);
+      // The days' records are kept from month to month, so that their
+      // stays reuse their room.
+      size_t used = 0;
+      for (const work_day* d : own[p]) {
+        if (d->day < context || d->day > last) continue;
+        if (used == days.size()) days.emplace_back();
+        payroll_day& day = days[used++];
+        day.day = d->day;
+        day.scheduled = is_scheduled_day(settings, person, d->day);
+        day.scheduled_hours = hours;
+        day.stays.clear();
+        for (const bar& b : list.bars_of(*d))
+          if (b.from >= 0 && b.to > b.from) day.stays.push_back({b.from, b.to});
+      }
+      days.resize(used);
+      const payroll_figures f = payroll_of(terms, days, first).total;
+      table += log.people[p].name;
+      table += ',' + std::to_string(f.days_worked);
+      for (const int64_t seconds : {f.worked, f.scheduled, f.within_limits, f.overtime, f.over_60, f.late_night,
+                                    f.legal_day_off, f.break_taken}) {
+        table += ',';
+        append_duration(&table, seconds);
+      }
+      table += ",\r\n";
+    }
+  }
+  return table.size();
+}
+
+// The month close of the year: read the data folder, pair the movements into
+// work days, add up the totals, make both CSV tables in Shift-JIS and the
+// payroll table.
+[[gnu::noinline]] size_t year_close(const fs::path& folder) {
   report_input input;
   std::string error;
   if (!read_data_folder(folder.string(), 300, &input, &error)) std::abort();
   report_settings settings;
   settings.now = days_from_date(2027, 1, 1) * seconds_per_day;
-  const auto days = work_days(input.log, settings).days;
-  const auto totals = person_totals(input.log, days);
-  return day_table_csv(input.log, days, false).size() + month_table_csv(input.log, totals, false).size();
+  const work_day_list list = work_days(input.log, settings);
+  const auto totals = person_totals(input.log, list.days);
+  return day_table_csv(input.log, list.days, false).size() + month_table_csv(input.log, totals, false).size() +
+         payroll_table(input.log, list);
 }
 
-size_t lines_of_file(const fs::path& folder) {
-  std::string content;
-  if (read_data_file((folder / "in_out.txt").string().c_str(), &content) != read_status::done) std::abort();
-  std::vector<std::string_view> lines;
-  const char* at = content.data();
-  const char* const end = at + content.size();
+// The floor: read the files the close reads and split them into lines.
+// (It and year_close are kept out of line so that a profile names them.)
+size_t split_lines(const fs::path& file, std::string* content, std::vector<std::string_view>* lines) {
+  if (read_data_file(file.string().c_str(), content) != read_status::done) std::abort();
+  lines->clear();
+  const char* at = content->data();
+  const char* const end = at + content->size();
   while (at < end) {
     const char* line_end = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
     if (line_end == nullptr) line_end = end;
-    lines.emplace_back(at, static_cast<size_t>(line_end - at));
+    lines->emplace_back(at, static_cast<size_t>(line_end - at));
     at = line_end + 1;
   }
-  return lines.size();
+  return lines->size();
 }
 
-void year_report(benchmark::State& state) {
-  const fs::path& folder = folders.of(200);
-  for (auto _ : state) benchmark::DoNotOptimize(whole_report(folder));
+[[gnu::noinline]] size_t lines_of_files(const fs::path& folder) {
+  std::string content;
+  std::vector<std::string_view> lines;
+  return split_lines(folder / "idm_list.txt", &content, &lines) + split_lines(folder / "in_out.txt", &content, &lines);
 }
-BENCHMARK(year_report)->Unit(benchmark::kMillisecond);
 
-void year_floor(benchmark::State& state) {
-  const fs::path& folder = folders.of(200);
+void close_lines(benchmark::State& state) {
+  const fs::path& folder = folders.of(static_cast<int>(state.range(0) / 500));
   size_t lines = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(lines = lines_of_file(folder));
+  in_turns(
+      state, [&] { benchmark::DoNotOptimize(lines = lines_of_files(folder)); },
+      [&] { benchmark::DoNotOptimize(year_close(folder)); });
   state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(year_floor)->Unit(benchmark::kMillisecond);
-
-void report_lines(benchmark::State& state) {
-  const fs::path& folder = folders.of(static_cast<int>(state.range(0) / 500));
-  for (auto _ : state) benchmark::DoNotOptimize(whole_report(folder));
-  state.SetComplexityN(state.range(0));
-}
-BENCHMARK(report_lines)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-
-void floor_lines(benchmark::State& state) {
-  const fs::path& folder = folders.of(static_cast<int>(state.range(0) / 500));
-  for (auto _ : state) benchmark::DoNotOptimize(lines_of_file(folder));
-  state.SetComplexityN(state.range(0));
-}
-BENCHMARK(floor_lines)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(close_lines)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -155,6 +205,8 @@ int main(int argc, char** argv) {
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.print_ratio("a year's report for 200 people", "year_report", "year_floor", 3.0);
+  reporter.print_turns("close_lines/100000", 3.0);
+  reporter.print_growth("close_lines/10000", 10000, "close_lines/100000", 100000, 1.3);
+  reporter.print_growth("close_lines/10000", 10000, "close_lines/1000000", 1000000, 1.3);
   return 0;
 }
