@@ -40,7 +40,7 @@ const char* usage_text() {
          "  --month YYYY-MM        その月の勤務日 (既定は記録のある全部の日)\n"
          "  --from/--to YYYY-MM-DD その期間の勤務日 (両端を含む)\n"
          "  --day-starts HH:MM     勤務日の区切りの時刻 (既定 05:00)\n"
-         "  --long-stay HH:MM      これより長い滞在に印を付ける (既定 16:00)\n"
+         "  --long-stay HH:MM      これより長い滞在に印を付ける (既定 12:00)\n"
          "  --csv FILE             日ごとの表を CSV で書く (- は標準出力)\n"
          "  --totals FILE          人ごとの合計を CSV で書く (- は標準出力)\n"
          "  --utf8                 CSV を UTF-8 (BOM 付き) で書く (既定は Shift-JIS, CR LF)\n"

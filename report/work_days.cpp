@@ -5,6 +5,7 @@
 #include <span>
 
 #include "report/roster_cards.h"
+#include "report/work_calendar.h"
 #include "report/stays.h"
 
 namespace {
@@ -165,7 +166,8 @@ work_day_list work_days(const work_log& log, const report_settings& settings) {
       list_unpaired(list, log.people[p], &days[p]);
     } else {
       stays.clear();
-      pair_stays(list, settings.day_starts, settings.now, &stays);
+      const int64_t limit = open_stay_of(settings.office, person_settings_of(settings.office, log.people[p].name));
+      pair_stays(list, limit == 0 ? INT64_MAX : limit, settings.now, &stays);
       lay_stays(stays, settings, &days[p]);
     }
     days[p].move_bars_to(&result.bars);
