@@ -113,12 +113,13 @@ const char* flag_name(flag_kind kind) {
   return "";
 }
 
+std::string flag_words(const day_flag& flag) { return flag_name(flag.kind) + ("(" + lines_words(flag.lines) + ")"); }
+
 std::string flag_words(const work_day& day) {
   std::string text;
   for (const day_flag& f : day.flags) {
     if (!text.empty()) text += "、";
-    text += flag_name(f.kind);
-    text += "(" + lines_words(f.lines) + ")";
+    text += flag_words(f);
   }
   return text;
 }

@@ -154,12 +154,19 @@ TEST_P(report_logs, day_table) {
   if (c.day_starts != nullptr) {
     ASSERT_TRUE(parse_clock(c.day_starts, &settings.day_starts));
   }
-  const std::string csv = day_table_csv(input.log, work_days(input.log, settings).days, true);
+  // Without payroll figures the day's payroll cells are empty; the columns
+  // before them are this table's.
+  const std::string csv = day_table_csv(input.log, work_days(input.log, settings).days, payroll_sheet{}, true);
+  const std::string no_figures = ",,,,,,,,";
 
   std::vector<std::string> rows;
   size_t from = csv.find("\r\n") + 2;
-  for (size_t end; (end = csv.find("\r\n", from)) != std::string::npos; from = end + 2)
-    rows.push_back(csv.substr(from, end - from));
+  for (size_t end; (end = csv.find("\r\n", from)) != std::string::npos; from = end + 2) {
+    std::string row = csv.substr(from, end - from);
+    EXPECT_TRUE(row.ends_with(no_figures)) << row;
+    if (row.ends_with(no_figures)) row.resize(row.size() - no_figures.size());
+    rows.push_back(row);
+  }
   EXPECT_EQ(rows, c.rows) << c.story;
 
   std::vector<int> skipped;
@@ -181,8 +188,8 @@ TEST_F(report_folder_test, an_in_within_its_open_stay_limit_is_still_in_not_forg
   ASSERT_EQ(days.size(), 1u);
   EXPECT_TRUE(days[0].still_in);
   EXPECT_TRUE(days[0].flags.empty());
-  const std::string csv = day_table_csv(input.log, days, true);
-  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), "2026/04/01,山田,09:00,,0,0:00,0.00,在室中,\r\n");
+  const std::string csv = day_table_csv(input.log, days, payroll_sheet{}, true);
+  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), "2026/04/01,山田,09:00,,0,0:00,0.00,在室中,,,,,,,,,\r\n");
 
   settings.now += 1;  // the limit has passed
   days = work_days(input.log, settings).days;
