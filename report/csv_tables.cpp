@@ -120,11 +120,11 @@ std::string day_table_csv(const work_log& log, const std::vector<work_day>& days
     out.append(figures, at);
     if (!d.flags.empty() || d.still_in) {
       std::string notes = d.still_in ? "在室中" : "";
-      if (!d.flags.empty()) notes += (notes.empty() ? "" : "、") + flag_words(d);
+      if (!d.flags.empty()) notes += (notes.empty() ? "" : "、") + flag_words(log, d);
       append_field(&out, encoded(notes, utf8));
     }
     out += ',';
-    if (!d.corrections.empty()) append_field(&out, encoded(correction_words(d), utf8));
+    if (!d.corrections.empty()) append_field(&out, encoded(correction_words(log, d), utf8));
     append_figures(&out, payroll);
     out += "\r\n";
   }

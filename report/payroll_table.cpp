@@ -30,7 +30,7 @@ payroll_sheet payroll_sheet_of(const work_log& log, const work_day_list& list, c
       if (d.day >= first_day)
         for (const day_flag& f : d.flags) {
           if (!row.notes.empty()) row.notes += "、";
-          row.notes += date_text(d.day) + " " + flag_words(f);
+          row.notes += date_text(d.day) + " " + flag_words(log, f);
         }
       // A shared name's movements are not paired: its days have no figures.
       if (d.worked < 0) continue;

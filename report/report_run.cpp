@@ -115,7 +115,7 @@ std::string summary(const work_log& log, const std::vector<work_day>& days, cons
     if (d.flags.empty()) continue;
     ++flagged;
     flags += "  " + date_text(d.day) + " " + shown(log.people[static_cast<size_t>(d.person)].name_utf8) + ": " +
-             flag_words(d) + "\n";
+             flag_words(log, d) + "\n";
   }
   if (flagged > 0) text += "注意のある日 " + std::to_string(flagged) + " 件:\n" + flags;
   return text;
@@ -134,12 +134,12 @@ int run_report(const report_command& command, int64_t now, std::FILE* out, std::
 
   report_input input;
   std::string error;
-  if (!read_data_folder(c.folders.front(), clock_slack, &input, &error)) {
+  if (!read_data_folders(c.folders, clock_slack, &input, &error)) {
     std::fprintf(err, "portelia-report: %s\n", error.c_str());
     return 1;
   }
   for (const skipped_line& s : input.skipped)
-    std::fprintf(err, "portelia-report: %s: %s (使いません)\n", line_text(s.where).c_str(), s.why.c_str());
+    std::fprintf(err, "portelia-report: %s: %s (使いません)\n", line_text(input.log, s.where).c_str(), s.why.c_str());
 
   report_settings settings = c.settings;
   settings.now = now;
