@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "formats/data_files.h"
@@ -42,6 +43,22 @@ bool write_output(const std::string& path, const std::string& bytes, std::FILE* 
 std::string in_folder(const std::string& folder, const char* name) {
   if (folder.empty()) return name;
   return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The output among `c`'s that would land in one of its data folders, or
+// null: the report never changes a data folder but by `correct`.
+const std::string* output_in_data_folder(const report_command& c) {
+  namespace fs = std::filesystem;
+  std::error_code e;
+  std::vector<fs::path> folders;
+  for (const std::string& f : c.folders) folders.push_back(fs::weakly_canonical(fs::path(f.empty() ? "." : f), e));
+  for (const std::string* output : {&c.csv, &c.totals, &c.html, &c.payroll}) {
+    if (output->empty() || *output == "-") continue;
+    const fs::path parent = fs::weakly_canonical(fs::absolute(fs::path(*output), e).parent_path(), e);
+    for (const fs::path& folder : folders)
+      if (parent == folder) return output;
+  }
+  return nullptr;
 }
 
 // Reads portelia.ini (the command's --settings file, else the first folder's,
@@ -125,6 +142,11 @@ std::string summary(const work_log& log, const std::vector<work_day>& days, cons
 
 int run_report(const report_command& command, int64_t now, std::FILE* out, std::FILE* err) {
   report_command c = command;
+  if (const std::string* output = output_in_data_folder(c)) {
+    std::fprintf(err, "portelia-report: %s はデータフォルダの中です (データフォルダには書きません)\n%s", output->c_str(),
+                 usage_text());
+    return 2;
+  }
   month_settings office;
   const int read = read_settings(c, &office, err);
   if (read != 0) return read;

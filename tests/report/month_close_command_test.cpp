@@ -128,6 +128,21 @@ TEST_F(month_close_command, a_bad_settings_line_is_status_2_naming_the_file_and_
   EXPECT_NE(result.err.find("missing.ini"), std::string::npos) << result.err;
 }
 
+TEST_F(month_close_command, no_output_goes_into_a_data_folder) {
+  const auto before = read("in_out.txt");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--csv", "in_out.txt"}, {"--payroll", "payroll.csv"}, {"--html", "./page.html"},
+        {"--totals", "../data/totals.csv"}}) {
+    const auto result = report(args);
+    EXPECT_EQ(result.status, 2) << args[1];
+    EXPECT_NE(result.err.find("使い方"), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(read("in_out.txt"), before);
+  EXPECT_FALSE(fs::exists(folder / "payroll.csv"));
+  EXPECT_FALSE(fs::exists(folder / "page.html"));
+  EXPECT_FALSE(fs::exists(folder / "totals.csv"));
+}
+
 TEST_F(month_close_command, a_person_open_stay_limit_pairs_a_24_hour_shift) {
   write("in_out.txt", data_file({"2026/04/01 09:00:00 in__入室 山田", "2026/04/02 09:00:00 out_退室 山田"}));
   auto result = report({"--utf8", "--csv", "-"});
