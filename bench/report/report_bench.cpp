@@ -100,9 +100,12 @@ size_t whole_report(const fs::path& folder) {
   if (!read_data_folder(folder.string(), 300, &input, &error)) std::abort();
   report_settings settings;
   settings.now = days_from_date(2027, 1, 1) * seconds_per_day;
-  const auto days = work_days(input.log, settings).days;
+  const work_day_list list = work_days(input.log, settings);
+  const auto& days = list.days;
   const auto totals = person_totals(input.log, days);
-  return day_table_csv(input.log, days, false).size() + month_table_csv(input.log, totals, false).size();
+  const payroll_sheet sheet = payroll_sheet_of(input.log, list, settings.office, INT64_MIN);
+  return day_table_csv(input.log, days, sheet, false).size() + month_table_csv(input.log, totals, false).size() +
+         payroll_csv(input.log, sheet, false).size();
 }
 
 size_t lines_of_file(const fs::path& folder) {
