@@ -149,12 +149,28 @@ TEST_F(month_close_command, a_person_open_stay_limit_pairs_a_24_hour_shift) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("退室忘れ"), std::string::npos) << result.out;
 
+  const std::string paired = "\r\n2026/04/01,山田,09:00,33:00,1,24:00,24.00,\"長時間の滞在(in_out.txt 1,2行)\",";
   write("portelia.ini", data_file({"[人 山田]", "open_stay = 25:00"}));
   result = report({"--utf8", "--csv", "-"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.out.find("\r\n2026/04/01,山田,09:00,33:00,1,24:00,24.00,\"長時間の滞在(in_out.txt 1,2行)\","),
-            std::string::npos)
-      << result.out;
+  EXPECT_NE(result.out.find(paired), std::string::npos) << result.out;
+
+  // A limit of 0 pairs however late the out comes.
+  write("portelia.ini", data_file({"[clock]", "open_stay = 0:00"}));
+  result = report({"--utf8", "--csv", "-"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find(paired), std::string::npos) << result.out;
+}
+
+TEST_F(month_close_command, the_day_start_comes_from_the_settings_unless_the_option_says_otherwise) {
+  write("in_out.txt", data_file({"2026/04/02 06:30:00 in__入室 山田", "2026/04/02 07:30:00 out_退室 山田"}));
+  write("portelia.ini", data_file({"[month]", "day_starts = 7:00"}));
+  auto result = report({"--utf8", "--csv", "-"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("\r\n2026/04/01,山田,30:30,31:30,1,1:00,"), std::string::npos) << result.out;
+  result = report({"--day-starts", "05:00", "--utf8", "--csv", "-"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("\r\n2026/04/02,山田,06:30,07:30,1,1:00,"), std::string::npos) << result.out;
 }
 
 TEST_F(month_close_command, two_doors_are_one_office) {
