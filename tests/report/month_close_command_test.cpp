@@ -128,6 +128,21 @@ TEST_F(month_close_command, a_bad_settings_line_is_status_2_naming_the_file_and_
   EXPECT_NE(result.err.find("missing.ini"), std::string::npos) << result.err;
 }
 
+TEST_F(month_close_command, a_data_file_that_cannot_be_read_is_status_1_naming_it) {
+  for (const char* name : {"idm_list.txt", "corrections.txt", "portelia.ini"}) {
+    const fs::path file = folder / name;
+    const std::string bytes = read_file(file);
+    fs::remove(file);
+    fs::create_directory(file);  // there, and not readable as a file
+    const auto result = report({"--payroll", "../payroll.csv"});
+    EXPECT_EQ(result.status, 1) << name;
+    EXPECT_NE(result.err.find(name), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(root / "payroll.csv")) << name;
+    fs::remove(file);
+    if (!bytes.empty()) write_file(file, bytes);
+  }
+}
+
 TEST_F(month_close_command, no_output_goes_into_a_data_folder) {
   const auto before = read("in_out.txt");
   for (const std::vector<std::string>& args :
