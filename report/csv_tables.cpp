@@ -9,7 +9,10 @@
 
 namespace {
 
-const char day_header[] = "日付,氏名,最初の入室,最後の退室,滞在回数,勤務時間,勤務時間(時間),注意,訂正\r\n";
+const char day_header[] =
+    "日付,氏名,最初の入室,最後の退室,滞在回数,勤務時間,勤務時間(時間),注意,訂正,"
+    "労働時間,所定内,法定内残業,法定外残業,60時間超,深夜,法定休日労働,休憩控除\r\n";
+const char payroll_header[] = "氏名,出勤日数,労働時間,所定内,法定内残業,法定外残業,60時間超,深夜,法定休日労働,休憩控除,注意\r\n";
 const char month_header[] = "氏名,出勤日数,勤務時間合計,勤務時間合計(時間),注意の件数\r\n";
 
 // Texts in the table's encoding.
@@ -55,6 +58,19 @@ class name_fields {
   std::vector<std::string> fields_;
 };
 
+// ",H:MM" of each payroll time from 労働時間 to 休憩控除, or empty cells.
+void append_figures(std::string* out, const payroll_figures* f) {
+  if (f == nullptr) {
+    out->append(",,,,,,,,");
+    return;
+  }
+  for (const int64_t t : {f->worked, f->scheduled, f->within_limits, f->overtime, f->over_60, f->late_night,
+                          f->legal_day_off, f->break_taken}) {
+    out->push_back(',');
+    append_duration(out, t);
+  }
+}
+
 std::string start(const char* header, bool utf8) {
   std::string out = utf8 ? "\xEF\xBB\xBF" : "";
   out += encoded(header, utf8);
@@ -63,13 +79,16 @@ std::string start(const char* header, bool utf8) {
 
 }  // namespace
 
-std::string day_table_csv(const work_log& log, const std::vector<work_day>& days, bool utf8) {
+std::string day_table_csv(const work_log& log, const std::vector<work_day>& days, const payroll_sheet& sheet,
+                          bool utf8) {
   std::string out = start(day_header, utf8);
   out.reserve(out.size() + days.size() * 64);
   int64_t dated = INT64_MIN;
   std::string date;
   name_fields names(log, utf8);
-  for (const work_day& d : days) {
+  for (size_t i = 0; i < days.size(); ++i) {
+    const work_day& d = days[i];
+    const payroll_figures* payroll = i < sheet.days.size() && sheet.counted[i] ? &sheet.days[i] : nullptr;
     if (d.day != dated) {
       dated = d.day;
       date = date_text(d.day) + ",";
@@ -93,19 +112,20 @@ std::string day_table_csv(const work_log& log, const std::vector<work_day>& days
     if (d.flags.empty() && !d.still_in && d.corrections.empty()) {
       // Most rows end here, with no notes.
       *at++ = ',';
-      *at++ = '\r';
-      *at++ = '\n';
       out.append(figures, at);
+      append_figures(&out, payroll);
+      out += "\r\n";
       continue;
     }
     out.append(figures, at);
     if (!d.flags.empty() || d.still_in) {
       std::string notes = d.still_in ? "在室中" : "";
-      if (!d.flags.empty()) notes += (notes.empty() ? "" : "、") + flag_words(d);
+      if (!d.flags.empty()) notes += (notes.empty() ? "" : "、") + flag_words(log, d);
       append_field(&out, encoded(notes, utf8));
     }
     out += ',';
-    if (!d.corrections.empty()) append_field(&out, encoded(correction_words(d), utf8));
+    if (!d.corrections.empty()) append_field(&out, encoded(correction_words(log, d), utf8));
+    append_figures(&out, payroll);
     out += "\r\n";
   }
   return out;
@@ -124,6 +144,21 @@ std::string month_table_csv(const work_log& log, const std::vector<person_total>
     append_hours(&out, t.worked);
     out += ',';
     out += std::to_string(t.flags);
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string payroll_csv(const work_log& log, const payroll_sheet& sheet, bool utf8) {
+  std::string out = start(payroll_header, utf8);
+  name_fields names(log, utf8);
+  for (const person_payroll& p : sheet.people) {
+    out += names.of(p.person);
+    out += ',';
+    out += std::to_string(p.total.days_worked);
+    append_figures(&out, &p.total);
+    out += ',';
+    if (!p.notes.empty()) append_field(&out, encoded(p.notes, utf8));
     out += "\r\n";
   }
   return out;

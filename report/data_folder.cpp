@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "formats/data_files.h"
@@ -53,13 +54,85 @@ bool read_data_folder(const std::string& folder, int64_t clock_slack, report_inp
     return false;
   }
   std::string text;
-  if (read_data_file(in_folder(folder, roster_file_name).c_str(), &text) == read_status::done)
-    add_roster_cards(text, &input->log, &input->skipped);
+  // The roster and the corrections may be missing, but one that is there
+  // and cannot be read would leave the figures silently wrong.
+  const auto read_other = [&](const char* name, read_status* status) {
+    const std::string path = in_folder(folder, name);
+    *status = read_data_file(path.c_str(), &text);
+    if (*status == read_status::failed) *error = path + " を読めません: " + system_error();
+    return *status != read_status::failed;
+  };
+  read_status status;
+  if (!read_other(roster_file_name, &status)) return false;
+  if (status == read_status::done) add_roster_cards(text, &input->log, &input->skipped);
   add_movements(input->movement_log, clock_slack, &input->log, &input->skipped);
-  if (read_data_file(in_folder(folder, corrections_file_name).c_str(), &text) == read_status::done) {
+  if (!read_other(corrections_file_name, &status)) return false;
+  if (status == read_status::done) {
     const auto corrections = read_corrections(text, &input->skipped);
     apply_corrections(corrections, input->movement_log, &input->log, &input->skipped);
   }
+  return true;
+}
+
+bool read_data_folders(const std::vector<std::string>& folders, int64_t clock_slack, report_input* input,
+                       std::string* error) {
+  if (folders.size() == 1) {
+    input->log.folders = folders;
+    return read_data_folder(folders.front(), clock_slack, input, error);
+  }
+  std::vector<report_input> each(folders.size());
+  for (size_t k = 0; k < folders.size(); ++k)
+    if (!read_data_folder(folders[k], clock_slack, &each[k], error)) return false;
+  work_log& log = input->log;
+  log.folders = folders;
+  const int32_t count = static_cast<int32_t>(folders.size());
+  std::vector<std::vector<int32_t>> index(folders.size());
+  for (const bool rostered : {true, false})
+    for (int32_t k = 0; k < count; ++k) {
+      const std::vector<person>& people = each[static_cast<size_t>(k)].log.people;
+      index[static_cast<size_t>(k)].resize(people.size());
+      for (size_t p = 0; p < people.size(); ++p) {
+        if (people[p].cards.empty() == rostered) continue;
+        const int32_t at = person_named(&log, people[p].name);
+        index[static_cast<size_t>(k)][p] = at;
+        person& merged = log.people[static_cast<size_t>(at)];
+        for (size_t c = 0; c < people[p].cards.size(); ++c) {
+          if (std::find(merged.cards.begin(), merged.cards.end(), people[p].cards[c]) != merged.cards.end()) continue;
+          merged.cards.push_back(people[p].cards[c]);
+          line_ref line = people[p].card_lines[c];
+          line.folder = k;
+          merged.card_lines.push_back(line);
+        }
+      }
+    }
+  // The movement-log lines first, folder by folder in line order, as
+  // work_days finds them; then the added ones.
+  for (const bool logged : {true, false})
+    for (int32_t k = 0; k < count; ++k)
+      for (movement m : each[static_cast<size_t>(k)].log.movements) {
+        if ((m.source.file == origin::movement_log) != logged) continue;
+        m.person = index[static_cast<size_t>(k)][static_cast<size_t>(m.person)];
+        m.source.folder = k;
+        log.movements.push_back(m);
+      }
+  for (int32_t k = 0; k < count; ++k) {
+    report_input& one = each[static_cast<size_t>(k)];
+    for (clock_back back : one.log.clock_backs) {
+      back.before.folder = back.at.folder = k;
+      log.clock_backs.push_back(back);
+    }
+    for (applied_correction c : one.log.corrections) {
+      c.person = index[static_cast<size_t>(k)][static_cast<size_t>(c.person)];
+      c.correction.folder = k;
+      log.corrections.push_back(c);
+    }
+    for (skipped_line s : one.skipped) {
+      s.where.folder = k;
+      input->skipped.push_back(std::move(s));
+    }
+    log.last_time = std::max(log.last_time, one.log.last_time);
+  }
+  input->movement_log = std::move(each.front().movement_log);
   return true;
 }
 

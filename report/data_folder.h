@@ -15,8 +15,18 @@ struct report_input {
 
 // Reads in_out.txt, idm_list.txt and corrections.txt of `folder` (the last
 // two may be missing) and applies the corrections. Returns false with a
-// message (UTF-8) when in_out.txt cannot be read.
+// message (UTF-8) naming the file when in_out.txt is missing or a file
+// cannot be read.
 bool read_data_folder(const std::string& folder, int64_t clock_slack, report_input* input, std::string* error);
+
+// Reads every folder as read_data_folder does, each folder's corrections
+// applied to its own lines, into one work log of one office: a name is one
+// person in all of them, the rosters' names first (folder by folder), then
+// the names found only in the logs. Each line reference says its folder by
+// its index in `folders`, which the log keeps. `movement_log` is the first
+// folder's.
+bool read_data_folders(const std::vector<std::string>& folders, int64_t clock_slack, report_input* input,
+                       std::string* error);
 
 // Appends `line` (one whole line with its CR LF) to the file at `path`,
 // created when missing, in one write followed by fsync; when the file does

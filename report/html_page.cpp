@@ -185,8 +185,8 @@ void append_day(std::string* out, const work_log& log, const work_day_list& list
     append_cell(out, d.worked >= 0 ? std::to_string(d.stays) : "", true);
     append_cell(out, worked, true);
     append_cell(out, hours, true);
-    append_cell(out, flag_words(d));
-    append_cell(out, correction_words(d));
+    append_cell(out, flag_words(log, d));
+    append_cell(out, correction_words(log, d));
     *out += "</tr>\n";
   }
   *out += "</table>\n</section>\n";

@@ -109,8 +109,11 @@ payroll_period payroll_of(const payroll_terms& terms, const std::vector<payroll_
     f.overtime += excess;
 
     if (d.day >= first_day) {
+      // The part past 60 h of the period leaves 法定外残業 for 60時間超, so
+      // that the columns partition the working time.
       f.over_60 = std::clamp<int64_t>(month_overtime + f.overtime - month_limit, 0, f.overtime);
       month_overtime += f.overtime;
+      f.overtime -= f.over_60;
       payroll_figures& t = period.total;
       t.days_worked += f.days_worked;
       t.worked += f.worked;

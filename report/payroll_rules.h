@@ -32,17 +32,18 @@ struct payroll_terms {
   break_rule breaks;
 };
 
-// Seconds of each category, for a day or a period. worked = scheduled +
-// within_limits + overtime + legal_day_off; over_60 is the part of overtime
-// past 60 hours of the period, late_night the part of worked between 22:00
-// and 5:00, whatever else it is.
+// Seconds of each category, for a day or a period. The categories partition
+// the time worked: worked = scheduled + within_limits + overtime + over_60 +
+// legal_day_off, overtime being statutory overtime up to 60 hours of the
+// period and over_60 the part past them; late_night is the part of worked
+// between 22:00 and 5:00, whatever else it is.
 struct payroll_figures {
   int days_worked = 0;        // 出勤日数: work days with time recorded
   int64_t worked = 0;         // 労働時間: recorded time less the break
   int64_t scheduled = 0;      // 所定内
   int64_t within_limits = 0;  // 法定内残業
-  int64_t overtime = 0;       // 法定外残業, 60時間超 included
-  int64_t over_60 = 0;        // 60時間超
+  int64_t overtime = 0;       // 法定外残業, up to 60 h of the period
+  int64_t over_60 = 0;        // 60時間超: 法定外残業 past 60 h of the period
   int64_t late_night = 0;     // 深夜
   int64_t legal_day_off = 0;  // 法定休日労働
   int64_t break_taken = 0;    // 休憩控除

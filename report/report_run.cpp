@@ -3,15 +3,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "formats/data_files.h"
+#include "formats/month_settings.h"
 #include "formats/text_code.h"
+#include "storage/file_replace.h"
 #include "report/civil_time.h"
 #include "report/csv_tables.h"
 #include "report/data_folder.h"
 #include "report/html_page.h"
 #include "report/movement_lines.h"
+#include "report/payroll_table.h"
+#include "report/work_calendar.h"
 #include "report/report_words.h"
 
 namespace {
@@ -26,18 +31,53 @@ bool write_output(const std::string& path, const std::string& bytes, std::FILE* 
     std::fprintf(err, "portelia-report: 標準出力に書けません\n");
     return false;
   }
-  // A whole new file in place of the old, so a reader never sees half of it.
-  const std::string temporary = path + ".tmp" + std::to_string(getpid());
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  bool good = file != nullptr;
-  if (good) {
-    good = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    good = std::fclose(file) == 0 && good;
-    good = good && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!good) std::remove(temporary.c_str());
-  }
+  // A whole new file in place of the old, through the store, so a reader
+  // never sees half of it; the staged name is the process's own so that two
+  // runs never stage over each other.
+  const std::string staged = path + ".tmp" + std::to_string(getpid());
+  const bool good = replace_file(data_files(), path.c_str(), staged.c_str(), bytes.data(), bytes.size());
   if (!good) std::fprintf(err, "portelia-report: %s に書けません\n", path.c_str());
   return good;
+}
+
+std::string in_folder(const std::string& folder, const char* name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The output among `c`'s that would land in one of its data folders, or
+// null: the report never changes a data folder but by `correct`.
+const std::string* output_in_data_folder(const report_command& c) {
+  namespace fs = std::filesystem;
+  std::error_code e;
+  std::vector<fs::path> folders;
+  for (const std::string& f : c.folders) folders.push_back(fs::weakly_canonical(fs::path(f.empty() ? "." : f), e));
+  for (const std::string* output : {&c.csv, &c.totals, &c.html, &c.payroll}) {
+    if (output->empty() || *output == "-") continue;
+    const fs::path parent = fs::weakly_canonical(fs::absolute(fs::path(*output), e).parent_path(), e);
+    for (const fs::path& folder : folders)
+      if (parent == folder) return output;
+  }
+  return nullptr;
+}
+
+// Reads portelia.ini (the command's --settings file, else the first folder's,
+// which may be missing). Returns 0, 1 when the file cannot be read, 2 when a
+// line is bad (each named on `err`).
+int read_settings(const report_command& c, month_settings* settings, std::FILE* err) {
+  const std::string path = c.settings_file.empty() ? in_folder(c.folders.front(), "portelia.ini") : c.settings_file;
+  std::string bytes;
+  const read_status read = read_data_file(path.c_str(), &bytes);
+  if (read == read_status::missing && c.settings_file.empty()) return 0;
+  if (read != read_status::done) {
+    std::fprintf(err, "portelia-report: %s %s\n", path.c_str(), read == read_status::missing ? "がありません" : "を読めません");
+    return 1;
+  }
+  std::vector<settings_problem> problems;
+  *settings = read_month_settings(bytes, &problems);
+  for (const settings_problem& p : problems)
+    std::fprintf(err, "portelia-report: %s\n", settings_problem_text(path, p).c_str());
+  return problems.empty() ? 0 : 2;
 }
 
 // Display columns of UTF-8 text: characters beyond U+07FF count two.
@@ -92,7 +132,7 @@ std::string summary(const work_log& log, const std::vector<work_day>& days, cons
     if (d.flags.empty()) continue;
     ++flagged;
     flags += "  " + date_text(d.day) + " " + shown(log.people[static_cast<size_t>(d.person)].name_utf8) + ": " +
-             flag_words(d) + "\n";
+             flag_words(log, d) + "\n";
   }
   if (flagged > 0) text += "注意のある日 " + std::to_string(flagged) + " 件:\n" + flags;
   return text;
@@ -100,25 +140,51 @@ std::string summary(const work_log& log, const std::vector<work_day>& days, cons
 
 }  // namespace
 
-int run_report(const report_command& c, int64_t now, std::FILE* out, std::FILE* err) {
+int run_report(const report_command& command, int64_t now, std::FILE* out, std::FILE* err) {
+  report_command c = command;
+  if (const std::string* output = output_in_data_folder(c)) {
+    std::fprintf(err, "portelia-report: %s はデータフォルダの中です (データフォルダには書きません)\n%s", output->c_str(),
+                 usage_text());
+    return 2;
+  }
+  month_settings office;
+  const int read = read_settings(c, &office, err);
+  if (read != 0) return read;
+  if (c.closing_day >= 0) office.closing_day = c.closing_day;
+  if (!c.has_day_starts) c.settings.day_starts = office.day_starts;
+  resolve_month(office.closing_day, &c);
+
   report_input input;
   std::string error;
-  if (!read_data_folder(c.folder, clock_slack, &input, &error)) {
+  if (!read_data_folders(c.folders, clock_slack, &input, &error)) {
     std::fprintf(err, "portelia-report: %s\n", error.c_str());
     return 1;
   }
   for (const skipped_line& s : input.skipped)
-    std::fprintf(err, "portelia-report: %s: %s (使いません)\n", line_text(s.where).c_str(), s.why.c_str());
+    std::fprintf(err, "portelia-report: %s: %s (使いません)\n", line_text(input.log, s.where).c_str(), s.why.c_str());
 
   report_settings settings = c.settings;
   settings.now = now;
-  const work_day_list list = work_days(input.log, settings);
+  settings.office = office;
+  // The days of the first week before the period count toward its weekly
+  // limit: they are read as context and then left out.
+  const int64_t first_day = settings.first_day;
+  if (first_day != INT64_MIN) settings.first_day = week_first_day(first_day, office.week_starts);
+  work_day_list list = work_days(input.log, settings);
+  payroll_sheet sheet = payroll_sheet_of(input.log, list, office, first_day);
+  const auto context = std::find_if(list.days.begin(), list.days.end(),
+                                    [&](const work_day& d) { return d.day >= first_day; }) - list.days.begin();
+  list.days.erase(list.days.begin(), list.days.begin() + context);
+  sheet.days.erase(sheet.days.begin(), sheet.days.begin() + context);
+  sheet.counted.erase(sheet.counted.begin(), sheet.counted.begin() + context);
+  settings.first_day = first_day;
   const std::vector<work_day>& days = list.days;
   const auto totals = person_totals(input.log, days);
 
   bool good = true;
-  if (!c.csv.empty()) good = write_output(c.csv, day_table_csv(input.log, days, c.utf8), out, err) && good;
+  if (!c.csv.empty()) good = write_output(c.csv, day_table_csv(input.log, days, sheet, c.utf8), out, err) && good;
   if (!c.totals.empty()) good = write_output(c.totals, month_table_csv(input.log, totals, c.utf8), out, err) && good;
+  if (!c.payroll.empty()) good = write_output(c.payroll, payroll_csv(input.log, sheet, c.utf8), out, err) && good;
   if (!c.html.empty()) {
     page_period period{c.period_title.empty() ? "記録のある全期間" : c.period_title, settings.first_day,
                        settings.last_day, settings.day_starts};
@@ -129,7 +195,7 @@ int run_report(const report_command& c, int64_t now, std::FILE* out, std::FILE* 
     }
     good = write_output(c.html, html_page(input.log, list, totals, period), out, err) && good;
   }
-  if (c.csv != "-" && c.totals != "-" && c.html != "-") {
+  if (c.csv != "-" && c.totals != "-" && c.html != "-" && c.payroll != "-") {
     const std::string text = summary(input.log, days, totals, c);
     std::fwrite(text.data(), 1, text.size(), out);
   }
@@ -144,7 +210,8 @@ int run_correct(const report_command& c, int64_t now, std::FILE* out, std::FILE*
     std::fprintf(err, "portelia-report: Shift-JIS で書けない文字があります\n");
     return 2;
   }
-  const std::string folder = c.folder.empty() || c.folder.back() == '/' ? c.folder : c.folder + "/";
+  const std::string& given = c.folders.front();
+  const std::string folder = given.empty() || given.back() == '/' ? given : given + "/";
   if (!fix.add) {
     std::string log;
     const read_status read = read_data_file((folder + movement_log_name).c_str(), &log);

@@ -50,20 +50,20 @@ void append_put(std::string* out, Put put) {
   out->append(text, put(text));
 }
 
-std::string lines_words(const std::vector<line_ref>& lines) {
+std::string lines_words(const work_log& log, const std::vector<line_ref>& lines) {
   std::string text;
-  origin last = origin::movement_log;
+  const auto same_file = [](line_ref a, line_ref b) { return a.file == b.file && a.folder == b.folder; };
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (i == 0 || lines[i].file != last) {
+    if (i == 0 || !same_file(lines[i], lines[i - 1])) {
+      // The file's name comes once for its lines.
       if (i > 0) text += " ";
-      text += line_text(lines[i]);
-      text.erase(text.size() - 3);  // the full words come once per file
-      last = lines[i].file;
+      text += file_text(log, lines[i]);
+      text += " ";
     } else {
       text += ",";
-      text += std::to_string(lines[i].line);
     }
-    if (i + 1 == lines.size() || lines[i + 1].file != last) text += "行";
+    text += std::to_string(lines[i].line);
+    if (i + 1 == lines.size() || !same_file(lines[i + 1], lines[i])) text += "行";
   }
   return text;
 }
@@ -113,16 +113,19 @@ const char* flag_name(flag_kind kind) {
   return "";
 }
 
-std::string flag_words(const work_day& day) {
+std::string flag_words(const work_log& log, const day_flag& flag) {
+  return flag_name(flag.kind) + ("(" + lines_words(log, flag.lines) + ")");
+}
+
+std::string flag_words(const work_log& log, const work_day& day) {
   std::string text;
   for (const day_flag& f : day.flags) {
     if (!text.empty()) text += "、";
-    text += flag_name(f.kind);
-    text += "(" + lines_words(f.lines) + ")";
+    text += flag_words(log, f);
   }
   return text;
 }
 
-std::string correction_words(const work_day& day) {
-  return day.corrections.empty() ? std::string() : lines_words(day.corrections);
+std::string correction_words(const work_log& log, const work_day& day) {
+  return day.corrections.empty() ? std::string() : lines_words(log, day.corrections);
 }

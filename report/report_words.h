@@ -22,9 +22,12 @@ char* put_duration(char* at, int64_t seconds);
 char* put_hours(char* at, int64_t seconds);
 // The decimal digits of a number.
 char* put_count(char* at, int64_t value);
-// "退室忘れ(in_out.txt 12行)" and the like, several joined by "、".
-std::string flag_words(const work_day& day);
+// "退室忘れ(in_out.txt 12行)" and the like, several joined by "、"; the
+// files are named as line_text names them.
+std::string flag_words(const work_log& log, const work_day& day);
+// The same of one flag.
+std::string flag_words(const work_log& log, const day_flag& flag);
 // "corrections.txt 3行" for each correction, joined by "、".
-std::string correction_words(const work_day& day);
+std::string correction_words(const work_log& log, const work_day& day);
 // The short name of a flag kind.
 const char* flag_name(flag_kind kind);

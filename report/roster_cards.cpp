@@ -12,7 +12,7 @@ void add_card(work_log* log, std::string_view name, std::string_view idm, int32_
   person& p = log->people[static_cast<size_t>(person_named(log, name))];
   if (std::find(p.cards.begin(), p.cards.end(), idm) != p.cards.end()) return;
   p.cards.emplace_back(idm);
-  p.card_lines.push_back(line);
+  p.card_lines.push_back({origin::roster, line});
 }
 
 }  // namespace

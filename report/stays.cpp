@@ -1,8 +1,12 @@
 #include "report/stays.h"
 
-void pair_stays(std::span<const movement> moves, int64_t day_starts, int64_t now, std::vector<stay>* stays) {
+void pair_stays(std::span<const movement> moves, int64_t open_stay, int64_t now, std::vector<stay>* stays) {
   const movement* open = nullptr;
-  auto next_change = [&](const movement* m) { return (work_day_of(m->at, day_starts) + 1) * 86400 + day_starts; };
+  // Whether a time is still within the open-stay limit of `m`; the
+  // difference is taken unsigned so that `now` at INT64_MAX cannot overflow.
+  auto within = [&](const movement* m, int64_t at) {
+    return at <= m->at || static_cast<uint64_t>(at) - static_cast<uint64_t>(m->at) <= static_cast<uint64_t>(open_stay);
+  };
   for (const movement& each : moves) {
     const movement* m = &each;
     if (m->in) {
@@ -10,7 +14,7 @@ void pair_stays(std::span<const movement> moves, int64_t day_starts, int64_t now
       open = m;
       continue;
     }
-    if (open != nullptr && m->at < next_change(open)) {
+    if (open != nullptr && within(open, m->at)) {
       stays->push_back({stay_kind::paired, open, m});
       open = nullptr;
       continue;
@@ -19,5 +23,5 @@ void pair_stays(std::span<const movement> moves, int64_t day_starts, int64_t now
     open = nullptr;
     stays->push_back({stay_kind::no_in, nullptr, m});
   }
-  if (open != nullptr) stays->push_back({now < next_change(open) ? stay_kind::open : stay_kind::no_out, open, nullptr});
+  if (open != nullptr) stays->push_back({within(open, now) ? stay_kind::open : stay_kind::no_out, open, nullptr});
 }

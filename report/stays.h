@@ -1,6 +1,6 @@
 // Pairing one person's movements into stays. An in pairs with the next out
-// when that out comes before the next day change after the in (the start of
-// the work day following the in's) and no other in comes between; whatever
+// when that out comes within the open-stay limit after the in and no other
+// in comes between, however far past midnight and the day start; whatever
 // does not pair is a stay with one end missing. Work days and flags are
 // work_days.h's.
 #pragma once
@@ -12,8 +12,8 @@
 
 enum class stay_kind : uint8_t {
   paired,  // an in and its out
-  no_out,  // an in with no out before the next in or the day change: a forgotten out
-  open,    // the last in, with no out yet and its day not over at `now`
+  no_out,  // an in with no out within the open-stay limit before the next in: a forgotten out
+  open,    // the last in, with no out yet and the open-stay limit not passed at `now`
   no_in,   // an out while not in
 };
 
@@ -32,7 +32,8 @@ inline int64_t work_day_of(int64_t time, int64_t day_starts) {
 
 // Appends the stays of `moves` (one person's, in time order, none voided) to
 // `stays` in the order they close: an in left without its out closes when the
-// next in or an unpaired out comes, the last one at the end. `now` (civil
-// seconds) tells an in whose day is still going on (open) from a forgotten
-// one. The stays point into `moves`.
-void pair_stays(std::span<const movement> moves, int64_t day_starts, int64_t now, std::vector<stay>* stays);
+// next in or an unpaired out comes, the last one at the end. An out pairs
+// when it comes at most `open_stay` seconds after the in. `now` (civil
+// seconds) tells an in that may still pair (open) from a forgotten one. The
+// stays point into `moves`.
+void pair_stays(std::span<const movement> moves, int64_t open_stay, int64_t now, std::vector<stay>* stays);

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "report/roster_cards.h"
+#include "report/work_calendar.h"
 #include "report/stays.h"
 
 namespace {
@@ -99,8 +100,7 @@ void lay_stays(std::span<const stay> stays, const report_settings& s, person_day
 
 // Several cards share the name: the days show the movements as they are.
 void list_unpaired(std::span<const movement> moves, const person& p, person_days* days) {
-  std::vector<line_ref> cards;
-  for (const int32_t line : p.card_lines) cards.push_back({origin::roster, line});
+  const std::vector<line_ref>& cards = p.card_lines;
   for (const movement& each : moves) {
     const movement* m = &each;
     work_day& d = days->at_time(m->at);
@@ -114,12 +114,15 @@ void list_unpaired(std::span<const movement> moves, const person& p, person_days
   }
 }
 
+// The movement-log lines come first, folder by folder, each in line order.
 const movement* movement_at(const work_log& log, line_ref where) {
   const auto end = std::partition_point(log.movements.begin(), log.movements.end(),
                                         [](const movement& m) { return m.source.file == origin::movement_log; });
-  const auto found = std::lower_bound(log.movements.begin(), end, where.line,
-                                      [](const movement& m, int32_t line) { return m.source.line < line; });
-  if (found == end || found->source.line != where.line || found->voided) return nullptr;
+  const auto found = std::lower_bound(log.movements.begin(), end, where, [](const movement& m, line_ref at) {
+    return m.source.folder != at.folder ? m.source.folder < at.folder : m.source.line < at.line;
+  });
+  if (found == end || found->source.folder != where.folder || found->source.line != where.line || found->voided)
+    return nullptr;
   return &*found;
 }
 
@@ -165,7 +168,8 @@ work_day_list work_days(const work_log& log, const report_settings& settings) {
       list_unpaired(list, log.people[p], &days[p]);
     } else {
       stays.clear();
-      pair_stays(list, settings.day_starts, settings.now, &stays);
+      const int64_t limit = open_stay_of(settings.office, person_settings_of(settings.office, log.people[p].name));
+      pair_stays(list, limit == 0 ? INT64_MAX : limit, settings.now, &stays);
       lay_stays(stays, settings, &days[p]);
     }
     days[p].move_bars_to(&result.bars);

@@ -6,13 +6,14 @@
 #include <span>
 #include <vector>
 
+#include "formats/month_settings.h"
 #include "report/stays.h"
 #include "report/work_log.h"
 
 enum class flag_kind : uint8_t {
-  forgotten_out,   // an in with no out before the next day change or the next in
+  forgotten_out,   // an in with no out within the open-stay limit before the next in
   out_without_in,  // an out while not in
-  long_stay,       // a stay longer than the limit
+  long_stay,       // a paired stay longer than the long-stay limit
   clock_back,      // a time stamp well before the line above it
   shared_name,     // several cards under one name: the movements are not paired
 };
@@ -36,7 +37,7 @@ struct work_day {
   int64_t last_out = -1;  // the end of the last stay, -1 when none
   int32_t stays = 0;
   int64_t worked = 0;     // seconds in stays; -1 when the movements cannot be paired
-  bool still_in = false;  // the last in is open and its day is not over
+  bool still_in = false;  // the last in is open: its open-stay limit has not passed
   uint32_t first_bar = 0;  // the day's bars in work_day_list::bars
   uint32_t bar_count = 0;
   std::vector<day_flag> flags;
@@ -45,10 +46,13 @@ struct work_day {
 
 struct report_settings {
   int64_t day_starts = 5 * 3600;   // seconds after midnight a work day begins
-  int64_t long_stay = 16 * 3600;   // a longer stay is flagged
-  int64_t now = INT64_MAX;         // civil seconds; an open in whose day is over is forgotten
+  int64_t long_stay = 12 * 3600;   // a longer paired stay is flagged
+  int64_t now = INT64_MAX;         // civil seconds; an open in past its open-stay limit is forgotten
   int64_t first_day = INT64_MIN;   // the work days reported, inclusive
   int64_t last_day = INT64_MAX;
+  // portelia.ini: the open-stay limit ([clock] open_stay, a person's own in
+  // [人 NAME]); 0 pairs an in with its next out however late it comes.
+  month_settings office;
 };
 
 // Work days with their bars, kept apart so that a day costs no allocation of
@@ -60,7 +64,8 @@ struct work_day_list {
 };
 
 // The work days of every person between the settings' first and last day,
-// ordered by day, then by name. A stay belongs to the day of its in; each
+// ordered by day, then by name. A stay belongs to the work day of its in,
+// however far past midnight and the day start its out comes; each
 // person's movements are taken in time order (file order among equal times).
 // Voided movements are left out.
 work_day_list work_days(const work_log& log, const report_settings& settings);

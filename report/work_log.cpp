@@ -15,9 +15,15 @@ int32_t person_named(work_log* log, std::string_view name) {
   return index;
 }
 
-std::string line_text(line_ref where) {
+std::string file_text(const work_log& log, line_ref where) {
   const char* file = where.file == origin::movement_log ? movement_log_name
                      : where.file == origin::corrections ? corrections_file_name
                                                          : roster_file_name;
-  return std::string(file) + " " + std::to_string(where.line) + "行";
+  if (log.folders.size() < 2) return file;
+  const std::string& folder = log.folders[static_cast<size_t>(where.folder)];
+  return folder.empty() || folder.back() == '/' ? folder + file : folder + "/" + file;
+}
+
+std::string line_text(const work_log& log, line_ref where) {
+  return file_text(log, where) + " " + std::to_string(where.line) + "行";
 }

@@ -10,10 +10,12 @@
 
 enum class origin : uint8_t { movement_log, corrections, roster };
 
-// A line of one of the data files, counted from 1.
+// A line of one of the data files, counted from 1, in the folder of that
+// index among those read (work_log::folders).
 struct line_ref {
   origin file;
   int32_t line;
+  int32_t folder = 0;
 };
 
 struct movement {
@@ -28,7 +30,7 @@ struct person {
   std::string name;       // Shift-JIS, as logged
   std::string name_utf8;
   std::vector<std::string> cards;       // IDm texts of the roster cards under this name
-  std::vector<int32_t> card_lines;      // their lines in idm_list.txt
+  std::vector<line_ref> card_lines;     // their lines in idm_list.txt
 };
 
 // A time stamp earlier than the previous line's by more than a few minutes,
@@ -58,6 +60,9 @@ struct work_log {
   std::vector<clock_back> clock_backs;
   std::vector<applied_correction> corrections;
   int64_t last_time = -1;  // the latest time stamp of the movement log
+  // The data folders read, as named on the command line; line references
+  // name theirs when there are several.
+  std::vector<std::string> folders;
 };
 
 // Returns the index of the person named `name` (Shift-JIS), adding them.
@@ -69,5 +74,8 @@ struct skipped_line {
   std::string why;
 };
 
-// The words a message uses for a line: "in_out.txt 12行" and the like (UTF-8).
-std::string line_text(line_ref where);
+// The words a message uses for a line: "in_out.txt 12行" and the like
+// (UTF-8), "door2/in_out.txt 12行" when `log` was read from several folders.
+std::string line_text(const work_log& log, line_ref where);
+// The file's name alone, with its folder the same way.
+std::string file_text(const work_log& log, line_ref where);

@@ -39,9 +39,8 @@
 #include "report/civil_time.h"
 #include "report/csv_tables.h"
 #include "report/data_folder.h"
-#include "report/payroll_rules.h"
+#include "report/payroll_table.h"
 #include "report/report_words.h"
-#include "report/work_calendar.h"
 #include "report/work_days.h"
 #include "tests/support/data_lines.h"
 #include "tests/support/temp_folder.h"
@@ -105,52 +104,6 @@ class year_folders {
 
 year_folders folders;
 
-// The payroll figures of every person for each month of 2026 closing at the
-// month's end, under portelia.ini's defaults, as a payroll table of H:MM
-// fields: each month's days with its first week's earlier days before them.
-size_t payroll_table(const work_log& log, const work_day_list& list) {
-  const month_settings settings;
-  std::vector<std::vector<const work_day*>> own(log.people.size());
-  for (const work_day& d : list.days) own[static_cast<size_t>(d.person)].push_back(&d);
-  std::string table;
-  std::vector<payroll_day> days;
-  for (size_t p = 0; p < own.size(); ++p) {
-    const person_settings* person = person_settings_of(settings, log.people[p].name);
-    const payroll_terms terms = payroll_terms_of(settings, person);
-    const int64_t hours = scheduled_hours_of(settings, person);
-    for (int month = 1; month <= 12; ++month) {
-      int64_t first = 0, last = 0;
-      pay_period(2026, month, settings.closing_day, &first, &last);
-      const int64_t context = week_first_day(first, terms.week_starts);
-      // The days' records are kept from month to month, so that their
-      // stays reuse their room.
-      size_t used = 0;
-      for (const work_day* d : own[p]) {
-        if (d->day < context || d->day > last) continue;
-        if (used == days.size()) days.emplace_back();
-        payroll_day& day = days[used++];
-        day.day = d->day;
-        day.scheduled = is_scheduled_day(settings, person, d->day);
-        day.scheduled_hours = hours;
-        day.stays.clear();
-        for (const bar& b : list.bars_of(*d))
-          if (b.from >= 0 && b.to > b.from) day.stays.push_back({b.from, b.to});
-      }
-      days.resize(used);
-      const payroll_figures f = payroll_of(terms, days, first).total;
-      table += log.people[p].name;
-      table += ',' + std::to_string(f.days_worked);
-      for (const int64_t seconds : {f.worked, f.scheduled, f.within_limits, f.overtime, f.over_60, f.late_night,
-                                    f.legal_day_off, f.break_taken}) {
-        table += ',';
-        append_duration(&table, seconds);
-      }
-      table += ",\r\n";
-    }
-  }
-  return table.size();
-}
-
 // The month close of the year: read the data folder, pair the movements into
 // work days, add up the totals, make both CSV tables in Shift-JIS and the
 // payroll table.
@@ -161,9 +114,11 @@ size_t payroll_table(const work_log& log, const work_day_list& list) {
   report_settings settings;
   settings.now = days_from_date(2027, 1, 1) * seconds_per_day;
   const work_day_list list = work_days(input.log, settings);
-  const auto totals = person_totals(input.log, list.days);
-  return day_table_csv(input.log, list.days, false).size() + month_table_csv(input.log, totals, false).size() +
-         payroll_table(input.log, list);
+  const auto& days = list.days;
+  const auto totals = person_totals(input.log, days);
+  const payroll_sheet sheet = payroll_sheet_of(input.log, list, settings.office, INT64_MIN);
+  return day_table_csv(input.log, days, sheet, false).size() + month_table_csv(input.log, totals, false).size() +
+         payroll_csv(input.log, sheet, false).size();
 }
 
 // The floor: read the files the close reads and split them into lines.

@@ -69,8 +69,10 @@ TEST_F(program_test, the_report_of_a_run_across_the_day_change_matches_the_model
   }
 
   // The model: each card flips its holder; a stay is an in and the next out
-  // of the same work day; two cards named 山田 are not paired at all.
+  // within the open-stay limit, on the work day of the in; two cards named
+  // 山田 are not paired at all.
   const int64_t day_starts = 5 * 3600;
+  const int64_t open_stay = 16 * 3600;
   const int64_t now = logged.back() + 60;
   std::map<std::string, std::map<int64_t, expected_day>> model;
   std::map<std::string, int64_t> open;  // the time of the open in, per name
@@ -86,7 +88,7 @@ TEST_F(program_test, the_report_of_a_run_across_the_day_change_matches_the_model
       continue;
     }
     const int64_t began = open[name];
-    if (work_day_of(began, day_starts) == work_day_of(t, day_starts)) {
+    if (t - began <= open_stay) {
       expected_day& d = model[name][work_day_of(began, day_starts)];
       d.worked += t - began;
       d.stays += 1;
@@ -98,7 +100,7 @@ TEST_F(program_test, the_report_of_a_run_across_the_day_change_matches_the_model
   }
   for (const auto& [name, began] : open) {
     expected_day& d = model[name][work_day_of(began, day_starts)];
-    if (work_day_of(now, day_starts) == work_day_of(began, day_starts)) d.still_in = true;
+    if (now - began <= open_stay) d.still_in = true;
     else d.forgotten += 1;
   }
 

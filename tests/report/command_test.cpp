@@ -54,12 +54,21 @@ std::vector<std::vector<std::string>> csv_cells(const std::string& text) {
 }
 
 const std::vector<std::vector<std::string>> april_days = {
-    {"日付", "氏名", "最初の入室", "最後の退室", "滞在回数", "勤務時間", "勤務時間(時間)", "注意", "訂正"},
-    {"2026/04/01", "'=1+1", "22:00", "28:30", "1", "6:30", "6.50", "", ""},
-    {"2026/04/01", "佐藤, 花子", "09:05", "", "0", "0:00", "0.00", "退室忘れ(in_out.txt 4行)", ""},
-    {"2026/04/01", "山田", "09:00", "18:00", "1", "9:00", "9.00", "", ""},
-    {"2026/04/02", "佐藤, 花子", "", "", "0", "0:00", "0.00", "入室なしの退室(in_out.txt 8行)", ""},
-    {"2026/04/02", "山田", "09:00", "17:30", "1", "8:30", "8.50", "", ""},
+    {"日付", "氏名", "最初の入室", "最後の退室", "滞在回数", "勤務時間", "勤務時間(時間)", "注意", "訂正",
+     "労働時間", "所定内", "法定内残業", "法定外残業", "60時間超", "深夜", "法定休日労働", "休憩控除"},
+    // 6:30 recorded: the least break that leaves no more than 6 h is 0:30,
+    // taken off the night, all there is.
+    {"2026/04/01", "'=1+1", "22:00", "28:30", "1", "6:30", "6.50", "", "",
+     "6:00", "6:00", "0:00", "0:00", "0:00", "6:00", "0:00", "0:30"},
+    {"2026/04/01", "佐藤, 花子", "09:05", "", "0", "0:00", "0.00", "退室忘れ(in_out.txt 4行)", "",
+     "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00"},
+    {"2026/04/01", "山田", "09:00", "18:00", "1", "9:00", "9.00", "", "",
+     "8:00", "8:00", "0:00", "0:00", "0:00", "0:00", "0:00", "1:00"},
+    {"2026/04/02", "佐藤, 花子", "", "", "0", "0:00", "0.00", "入室なしの退室(in_out.txt 8行)", "",
+     "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00"},
+    // 8:30 recorded: 0:45 leaves 7:45, within the scheduled 8:00.
+    {"2026/04/02", "山田", "09:00", "17:30", "1", "8:30", "8.50", "", "",
+     "7:45", "7:45", "0:00", "0:00", "0:00", "0:00", "0:00", "0:45"},
 };
 const std::vector<std::vector<std::string>> april_totals = {
     {"氏名", "出勤日数", "勤務時間合計", "勤務時間合計(時間)", "注意の件数"},
@@ -123,7 +132,9 @@ TEST_F(report_folder_test, help_version_and_bad_options) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"}, {"--month"}, {"--month", "2026-13"}, {"--month", "2026-04", "--from", "2026-04-01", "--to", "2026-04-02"},
       {"--from", "2026-04-01"}, {"--from", "2026-04-02", "--to", "2026-04-01"}, {"--from", "2026-02-30", "--to", "2026-03-01"},
-      {"--day-starts", "24:00"}, {"--day-starts", "5:00"}, {"--long-stay", "00:00"}, {"one", "two"}, {"--csv", ""},
+      {"--day-starts", "24:00"}, {"--day-starts", "5:00"}, {"--long-stay", "00:00"}, {"--csv", ""},
+      {"--closing-day", "29"}, {"--closing-day", "-1"}, {"--closing-day", "x"}, {"--settings", ""}, {"--payroll", ""},
+      {"correct", "one", "two", "--void", "1", "--by", "a", "--reason", "b"},
       {"correct"}, {"correct", "--add", "in", "--by", "総務", "--reason", "忘れ"},
       {"correct", "--add", "in", "--time", "2026-04-01 09:00", "--name", "山田", "--by", "総務"},
       {"correct", "--add", "maybe", "--time", "2026-04-01 09:00", "--name", "山田", "--by", "a", "--reason", "b"},
@@ -186,10 +197,12 @@ TEST_F(report_folder_test, corrections_are_appended_whole_and_change_the_report_
   const auto cells = csv_cells(result.out.substr(3));
   ASSERT_EQ(cells.size(), 6u) << result.out;
   EXPECT_EQ(cells[2], (std::vector<std::string>{"2026/04/01", "佐藤, 花子", "09:05", "18:15", "1", "9:10", "9.17", "",
-                                                "corrections.txt 1行"}));
+                                                "corrections.txt 1行", "8:10", "8:00", "0:00", "0:10", "0:00",
+                                                "0:00", "0:00", "1:00"}));
   // The orphan out of the next morning is gone; the day keeps the mark of its correction.
   EXPECT_EQ(cells[4], (std::vector<std::string>{"2026/04/02", "佐藤, 花子", "", "", "0", "0:00", "0.00", "",
-                                                "corrections.txt 2行"}));
+                                                "corrections.txt 2行", "0:00", "0:00", "0:00", "0:00", "0:00",
+                                                "0:00", "0:00", "0:00"}));
 
   // A day with nothing left in it is no working day.
   result = report({"--month", "2026-04", "--utf8", "--totals", "-"});

@@ -131,11 +131,11 @@ const month_case months[] = {
          {"2026/04/17", "8:00", {"08:00-21:00"}, "12:00 8:00 0:00 4:00 0:00 0:00 0:00 1:00", "51:30"},
          {"2026/04/20", "8:00", {"08:00-21:00"}, "12:00 8:00 0:00 4:00 0:00 0:00 0:00 1:00", "55:30"},
          {"2026/04/21", "8:00", {"08:00-21:00"}, "12:00 8:00 0:00 4:00 0:00 0:00 0:00 1:00", "59:30"},
-         {"2026/04/22", "8:00", {"08:00-21:00"}, "12:00 8:00 0:00 4:00 3:30 0:00 0:00 1:00",
-          "63:30: the 3:30 past 60 h"},
-         {"2026/04/23", "8:00", {"08:00-21:00"}, "12:00 8:00 0:00 4:00 4:00 0:00 0:00 1:00", "all past 60 h"},
+         {"2026/04/22", "8:00", {"08:00-21:00"}, "12:00 8:00 0:00 0:30 3:30 0:00 0:00 1:00",
+          "63:30: the 3:30 past 60 h leave 法定外残業"},
+         {"2026/04/23", "8:00", {"08:00-21:00"}, "12:00 8:00 0:00 0:00 4:00 0:00 0:00 1:00", "all past 60 h"},
      },
-     17, "203:30 136:00 0:00 67:30 7:30 0:00 0:00 17:00"},
+     17, "203:30 136:00 0:00 60:00 7:30 0:00 0:00 17:00"},
 
     {"a part-timer scheduled for 6 h", terms(), "2026/04/01",
      {
@@ -312,12 +312,11 @@ TEST(payroll_rules, random_months_keep_the_limits) {
       int64_t recorded = 0;
       for (const stay_span& s : days[i].stays) recorded += s.to - s.from;
       ASSERT_EQ(f.worked + f.break_taken, recorded);
-      ASSERT_EQ(f.worked, f.scheduled + f.within_limits + f.overtime + f.legal_day_off);
+      ASSERT_EQ(f.worked, f.scheduled + f.within_limits + f.overtime + f.over_60 + f.legal_day_off);
       ASSERT_LE(f.scheduled + f.within_limits, 8 * h);
       ASSERT_LE(f.scheduled, days[i].scheduled ? days[i].scheduled_hours : 0);
       ASSERT_LE(f.late_night, f.worked);
-      ASSERT_LE(f.over_60, f.overtime);
-      ASSERT_TRUE(f.scheduled >= 0 && f.within_limits >= 0 && f.legal_day_off >= 0);
+      ASSERT_TRUE(f.scheduled >= 0 && f.within_limits >= 0 && f.overtime >= 0 && f.over_60 >= 0 && f.legal_day_off >= 0);
       const int64_t this_week = days[i].day - ((weekday_of(days[i].day) - t.week_starts) % 7 + 7) % 7;
       if (this_week != week) week = this_week, week_counted = 0;
       week_counted += f.scheduled + f.within_limits;
@@ -328,7 +327,9 @@ TEST(payroll_rules, random_months_keep_the_limits) {
       sum.late_night += f.late_night, sum.legal_day_off += f.legal_day_off, sum.break_taken += f.break_taken;
     }
     ASSERT_TRUE(period.total == sum);
-    ASSERT_EQ(period.total.over_60, std::max<int64_t>(period.total.overtime - 60 * h, 0));
+    const int64_t statutory = period.total.overtime + period.total.over_60;
+    ASSERT_EQ(period.total.overtime, std::min<int64_t>(statutory, 60 * h));
+    ASSERT_EQ(period.total.over_60, std::max<int64_t>(statutory - 60 * h, 0));
   }
 }
 

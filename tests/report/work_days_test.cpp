@@ -37,9 +37,12 @@ const log_case cases[] = {
     {"a night shift across midnight stays whole on the day it began",
      {"2026/04/01 22:00:00 in__入室 鈴木", "2026/04/02 04:30:00 out_退室 鈴木"}, {}, {}, nullptr,
      {"2026/04/01,鈴木,22:00,28:30,1,6:30,6.50,,"}, {}},
-    {"an out after the day change ends no stay",
+    {"a night shift past the day start stays whole on the day it began",
      {"2026/04/01 22:00:00 in__入室 鈴木", "2026/04/02 06:00:00 out_退室 鈴木"}, {}, {}, nullptr,
-     {"2026/04/01,鈴木,22:00,,0,0:00,0.00,退室忘れ(in_out.txt 1行),",
+     {"2026/04/01,鈴木,22:00,30:00,1,8:00,8.00,,"}, {}},
+    {"an out past the open-stay limit ends no stay",
+     {"2026/04/01 13:00:00 in__入室 鈴木", "2026/04/02 05:00:01 out_退室 鈴木"}, {}, {}, nullptr,
+     {"2026/04/01,鈴木,13:00,,0,0:00,0.00,退室忘れ(in_out.txt 1行),",
       "2026/04/02,鈴木,,,0,0:00,0.00,入室なしの退室(in_out.txt 2行),"}, {}},
     {"a later day change keeps the same shift whole",
      {"2026/04/01 22:00:00 in__入室 鈴木", "2026/04/02 06:00:00 out_退室 鈴木"}, {}, {}, "07:00",
@@ -88,9 +91,15 @@ const log_case cases[] = {
       "2026/04/01 10:00:00 in__入室 佐藤", "2026/04/01 10:30:00 out_退室 佐藤"}, {}, {}, nullptr,
      {"2026/04/01,佐藤,10:00,10:30,1,0:30,0.50,\"時計の逆戻り(in_out.txt 2,3行)\",",
       "2026/04/01,山田,09:00,12:00,1,3:00,3.00,,"}, {}},
-    {"a stay over sixteen hours is counted and flagged",
-     {"2026/04/01 05:30:00 in__入室 山田", "2026/04/01 23:00:00 out_退室 山田"}, {}, {}, nullptr,
-     {"2026/04/01,山田,05:30,23:00,1,17:30,17.50,\"長時間の滞在(in_out.txt 1,2行)\","}, {}},
+    {"a stay over twelve hours is counted and flagged",
+     {"2026/04/01 05:30:00 in__入室 山田", "2026/04/01 17:31:00 out_退室 山田"}, {}, {}, nullptr,
+     {"2026/04/01,山田,05:30,17:31,1,12:01,12.02,\"長時間の滞在(in_out.txt 1,2行)\","}, {}},
+    {"a stay of twelve hours is not flagged",
+     {"2026/04/01 05:30:00 in__入室 山田", "2026/04/01 17:30:00 out_退室 山田"}, {}, {}, nullptr,
+     {"2026/04/01,山田,05:30,17:30,1,12:00,12.00,,"}, {}},
+    {"a stay of the whole open-stay limit is counted and flagged",
+     {"2026/04/01 05:30:00 in__入室 山田", "2026/04/01 21:30:00 out_退室 山田"}, {}, {}, nullptr,
+     {"2026/04/01,山田,05:30,21:30,1,16:00,16.00,\"長時間の滞在(in_out.txt 1,2行)\","}, {}},
     {"lines that are not movements are skipped; the others keep their numbers",
      {"2026/04/01 09:00:00 in__入室 山田", "", "2026/04/31 10:00:00 in__入室 佐藤",
       "2026/04/01 12:00:00 xxx_退室 山田", "2026/04/01 12:00:00 out_退室 ", "2026/04/01 18:00:00 out_退室 山田"},
@@ -145,12 +154,19 @@ TEST_P(report_logs, day_table) {
   if (c.day_starts != nullptr) {
     ASSERT_TRUE(parse_clock(c.day_starts, &settings.day_starts));
   }
-  const std::string csv = day_table_csv(input.log, work_days(input.log, settings).days, true);
+  // Without payroll figures the day's payroll cells are empty; the columns
+  // before them are this table's.
+  const std::string csv = day_table_csv(input.log, work_days(input.log, settings).days, payroll_sheet{}, true);
+  const std::string no_figures = ",,,,,,,,";
 
   std::vector<std::string> rows;
   size_t from = csv.find("\r\n") + 2;
-  for (size_t end; (end = csv.find("\r\n", from)) != std::string::npos; from = end + 2)
-    rows.push_back(csv.substr(from, end - from));
+  for (size_t end; (end = csv.find("\r\n", from)) != std::string::npos; from = end + 2) {
+    std::string row = csv.substr(from, end - from);
+    EXPECT_TRUE(row.ends_with(no_figures)) << row;
+    if (row.ends_with(no_figures)) row.resize(row.size() - no_figures.size());
+    rows.push_back(row);
+  }
   EXPECT_EQ(rows, c.rows) << c.story;
 
   std::vector<int> skipped;
@@ -161,21 +177,21 @@ TEST_P(report_logs, day_table) {
 INSTANTIATE_TEST_SUITE_P(stories, report_logs, ::testing::ValuesIn(cases),
                          [](const auto& info) { return "story_" + std::to_string(info.index); });
 
-TEST_F(report_folder_test, an_in_whose_day_is_not_over_is_still_in_not_forgotten) {
+TEST_F(report_folder_test, an_in_within_its_open_stay_limit_is_still_in_not_forgotten) {
   write("in_out.txt", data_file({"2026/04/01 09:00:00 in__入室 山田"}));
   report_input input;
   std::string error;
   ASSERT_TRUE(read_data_folder(folder.string(), 300, &input, &error));
   report_settings settings;
-  settings.now = days_from_date(2026, 4, 2) * seconds_per_day + 4 * 3600;  // 04:00 the next morning
+  settings.now = days_from_date(2026, 4, 2) * seconds_per_day + 3600;  // 01:00 the next morning: 16:00 later
   auto days = work_days(input.log, settings).days;
   ASSERT_EQ(days.size(), 1u);
   EXPECT_TRUE(days[0].still_in);
   EXPECT_TRUE(days[0].flags.empty());
-  const std::string csv = day_table_csv(input.log, days, true);
-  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), "2026/04/01,山田,09:00,,0,0:00,0.00,在室中,\r\n");
+  const std::string csv = day_table_csv(input.log, days, payroll_sheet{}, true);
+  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), "2026/04/01,山田,09:00,,0,0:00,0.00,在室中,,,,,,,,,\r\n");
 
-  settings.now += 3600;  // 05:00: the day is over
+  settings.now += 1;  // the limit has passed
   days = work_days(input.log, settings).days;
   ASSERT_EQ(days.size(), 1u);
   EXPECT_FALSE(days[0].still_in);
