@@ -1,7 +1,5 @@
 #include "report/report_run.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <string>
 
@@ -12,7 +10,9 @@
 #include "report/data_folder.h"
 #include "report/html_page.h"
 #include "report/movement_lines.h"
+#include "report/report_process.h"
 #include "report/report_words.h"
+#include "storage/data_store.h"
 
 namespace {
 
@@ -27,14 +27,12 @@ bool write_output(const std::string& path, const std::string& bytes, std::FILE* 
     return false;
   }
   // A whole new file in place of the old, so a reader never sees half of it.
-  const std::string temporary = path + ".tmp" + std::to_string(getpid());
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  bool good = file != nullptr;
-  if (good) {
-    good = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    good = std::fclose(file) == 0 && good;
-    good = good && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!good) std::remove(temporary.c_str());
+  data_store& store = data_files();
+  const std::string temporary = path + ".tmp" + std::to_string(process_number());
+  bool good = store.stage(temporary.c_str(), bytes.data(), bytes.size());  // removed when it fails
+  if (good && !store.commit(temporary.c_str(), path.c_str())) {
+    store.remove(temporary.c_str());
+    good = false;
   }
   if (!good) std::fprintf(err, "portelia-report: %s に書けません\n", path.c_str());
   return good;
