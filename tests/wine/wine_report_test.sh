@@ -110,6 +110,13 @@ compare utf8_files days.csv month.csv -- --utf8 --csv days.csv --totals month.cs
 compare sjis_stdout -- --csv - .
 compare utf8_stdout -- --totals - --utf8 .
 compare summary -- --from 2026-04-01 --to 2026-04-30 .
+compare html page.html -- --month 2026-04 --html page.html .
+# What cannot be read or written is said the same way, and nothing is left.
+compare no_folder -- --csv days.csv 無い
+compare unwritable -- --csv 無い/days.csv .
+for side in windows linux; do
+  [ "$(ls "$work/$side")" = "$(ls "$work/data"; echo 勤怠)" ] || fail "$side left: $(ls "$work/$side")"
+done
 compare japanese_paths 勤怠/日報.csv 勤怠/月報.csv -- --csv 勤怠/日報.csv --totals 勤怠/月報.csv 勤怠
 # A half-width katakana name in the file and a kanji one on the command line.
 grep -q $'\xc0\xc5\xb6' "$work/sjis_files.linux.days.csv" || fail "ﾀﾅｶ is not in the Shift-JIS CSV"
