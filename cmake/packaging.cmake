@@ -3,18 +3,18 @@
 # The programs and the reader library install themselves (app/, readerlib/):
 #   <prefix>/bin/portelia, <prefix>/bin/portelia-card,
 #   <prefix>/lib/portelia/readers/libportelia-reader.so
-# Windows: portelia-<version>-windows-x86.zip with the 32-bit PORTELIA.exe and
-# a short Japanese README (target windows_zip; the reader vendor's driver and
+# Windows: portelia-<version>-windows-x86.zip with the 32-bit PORTELIA.exe,
+# portelia-report.exe and a short Japanese README (target windows_zip; the reader vendor's driver and
 # library are the user's to install, and nothing of the tests goes in).
-if(WIN32 AND TARGET portelia AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+if(WIN32 AND TARGET portelia AND TARGET portelia-report AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(windows_zip ${CMAKE_BINARY_DIR}/portelia-${PROJECT_VERSION}-windows-x86.zip)
   add_custom_command(
     OUTPUT ${windows_zip}
-    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:portelia>
+    COMMAND ${CMAKE_COMMAND} -DEXES=$<TARGET_FILE:portelia>$<SEMICOLON>$<TARGET_FILE:portelia-report>
             -DREADME=${PROJECT_SOURCE_DIR}/packaging/windows/README.txt -DOUT=${windows_zip}
             -DSTRIP=${CMAKE_STRIP}
             -P ${PROJECT_SOURCE_DIR}/cmake/windows_zip.cmake
-    DEPENDS portelia ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
+    DEPENDS portelia portelia-report ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
             ${PROJECT_SOURCE_DIR}/cmake/windows_zip.cmake
     VERBATIM)
   add_custom_target(windows_zip DEPENDS ${windows_zip})

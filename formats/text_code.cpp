@@ -69,5 +69,7 @@ bool sjis_from_utf8(std::string_view utf8, std::string* sjis) {
     return true;
   }
   converter c("CP932", "UTF-8");
-  return c.run(utf8, sjis, [](std::string*) { return false; });
+  // iconv also writes one-way stand-ins (U+00A5 as the backslash, U+203E as
+  // '~'): only what reads back as the same text is Shift-JIS.
+  return c.run(utf8, sjis, [](std::string*) { return false; }) && utf8_from_sjis(*sjis) == utf8;
 }

@@ -1,47 +1,22 @@
 #include "report/data_folder.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstring>
 
 #include "formats/data_files.h"
 #include "report/corrections.h"
 #include "report/movement_lines.h"
+#include "report/report_process.h"
 #include "report/roster_cards.h"
+#include "storage/data_store.h"
 
 namespace {
-
-// A file descriptor closed on every path.
-class descriptor {
- public:
-  explicit descriptor(int fd) : fd_(fd) {}
-  ~descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  descriptor(const descriptor&) = delete;
-  descriptor& operator=(const descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now and says whether closing reported an error.
-  bool close_now() {
-    const int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 std::string in_folder(const std::string& folder, const char* name) {
   if (folder.empty()) return name;
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-std::string system_error() { return std::strerror(errno); }
+std::string system_error() { return last_system_error(); }
 
 }  // namespace
 
@@ -137,37 +112,27 @@ bool read_data_folders(const std::vector<std::string>& folders, int64_t clock_sl
 }
 
 bool append_whole_line(const std::string& path, const std::string& line, std::string* error) {
-  const bool existed = access(path.c_str(), F_OK) == 0;
-  descriptor file(open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-  if (file.get() < 0) {
-    *error = path + " を開けません: " + system_error();
-    return false;
-  }
-  struct stat info;
-  if (fstat(file.get(), &info) != 0) {
+  data_store& store = data_files();
+  const char* name = path.c_str();
+  std::string last;
+  int64_t length = 0;
+  const read_status before = store.read(name, 0, 0, &last, &length);
+  if (before == read_status::failed) {
     *error = path + " を調べられません: " + system_error();
     return false;
   }
   std::string bytes = line;
-  char last = '\n';
-  if (info.st_size > 0 && pread(file.get(), &last, 1, info.st_size - 1) == 1 && last != '\n')
+  if (before == read_status::done && length > 0 && store.read(name, length - 1, 1, &last, nullptr) == read_status::done &&
+      last != "\n")
     bytes.insert(0, "\r\n");
-  const ssize_t wrote = write(file.get(), bytes.data(), bytes.size());
-  if (wrote != static_cast<ssize_t>(bytes.size()) || fsync(file.get()) != 0) {
-    *error = path + " に書けません: " + (wrote < 0 || wrote == static_cast<ssize_t>(bytes.size()) ? system_error() : std::string("途中までしか書けません"));
-    if (ftruncate(file.get(), info.st_size) == 0) fsync(file.get());
+  const int64_t old_length = store.append(name, bytes.data(), bytes.size());
+  if (old_length < 0 || !store.sync(name)) {
+    *error = path + " に書けません: " + system_error();
+    // A part of the line may be there: the file goes back to what it was.
+    if (store.cut(name, old_length < 0 ? length : old_length)) store.sync(name);
     return false;
   }
-  if (!file.close_now()) {
-    *error = path + " を閉じられません: " + system_error();
-    return false;
-  }
-  if (!existed) {
-    // The new file's name must outlive a power cut as well as its line.
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    descriptor dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) fsync(dir.get());
-  }
+  // The new file's name must outlive a power cut as well as its line.
+  if (before == read_status::missing) store.sync_folder(name);
   return true;
 }

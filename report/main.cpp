@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "report/civil_time.h"
 #include "report/command_line.h"
+#include "report/report_process.h"
 #include "report/report_run.h"
 
 #ifndef PORTELIA_VERSION
@@ -16,7 +18,7 @@ namespace {
 int64_t local_now() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) return 0;
+  if (!local_time(now, &local)) return 0;
   return days_from_date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * seconds_per_day +
          local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
@@ -24,9 +26,13 @@ int64_t local_now() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const report_process process;
+  const std::vector<std::string> arguments = process.arguments(argc, argv);
+  std::vector<const char*> args;
+  for (const std::string& a : arguments) args.push_back(a.c_str());
   report_command command;
   std::string error;
-  if (!parse_command_line(argc - 1, argv + 1, &command, &error)) {
+  if (!parse_command_line(static_cast<int>(args.size()), args.data(), &command, &error)) {
     std::fprintf(stderr, "portelia-report: %s\n%s", error.c_str(), usage_text());
     return 2;
   }

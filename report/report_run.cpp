@@ -1,7 +1,5 @@
 #include "report/report_run.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -16,8 +14,10 @@
 #include "report/html_page.h"
 #include "report/movement_lines.h"
 #include "report/payroll_table.h"
+#include "report/report_process.h"
 #include "report/work_calendar.h"
 #include "report/report_words.h"
+#include "storage/data_store.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ bool write_output(const std::string& path, const std::string& bytes, std::FILE* 
   // A whole new file in place of the old, through the store, so a reader
   // never sees half of it; the staged name is the process's own so that two
   // runs never stage over each other.
-  const std::string staged = path + ".tmp" + std::to_string(getpid());
+  const std::string staged = path + ".tmp" + std::to_string(process_number());
   const bool good = replace_file(data_files(), path.c_str(), staged.c_str(), bytes.data(), bytes.size());
   if (!good) std::fprintf(err, "portelia-report: %s に書けません\n", path.c_str());
   return good;
