@@ -15,17 +15,20 @@ int32_t flipped_state(int32_t old_state) { return old_state % 2 == 0 ? 1 : 0; }
 namespace {
 
 // Whether the holder of entry `index`, who is in, left that stay open at
-// `time`. The state file is replaced at every movement, so its time is the
-// holder's last movement; a time that cannot be had counts as recent (the
-// toggle, as without a limit).
-bool stay_left_open_at(int32_t index, int64_t time) {
+// `time`, into `*left_open`. The state file is replaced at every movement, so
+// its time is the holder's last movement. false when that time cannot be
+// had: the movement then fails as for a state file that cannot be read.
+bool stay_left_open_at(int32_t index, int64_t time, bool* left_open) {
+  *left_open = false;
   const int64_t limit = open_stay_of(roster.open_stay, roster.entries[index].name);
-  if (limit == 0) return false;
+  if (limit == 0) return true;
   char name[state_file_name_size];
+  if (!state_file_name(roster.entries[index].idm_text, name)) return false;
   int64_t last_movement = 0;
-  return state_file_name(roster.entries[index].idm_text, name) &&
-         data_files().modified(name, &last_movement) == read_status::done &&
-         stay_left_open(last_movement, time, limit);
+  const read_status found = data_files().modified(name, &last_movement);
+  if (found == read_status::failed) return false;
+  *left_open = found == read_status::done && stay_left_open(last_movement, time, limit);
+  return true;
 }
 
 }  // namespace
@@ -37,7 +40,8 @@ int32_t record_movement(int32_t index, int64_t time, bool* reopened) {
   int32_t old_state = 0;
   const read_status read = state_read(idm_text, &old_state);
   if (read == read_status::failed) return state_unreadable;
-  const bool arrival_again = old_state == 1 && stay_left_open_at(index, time);
+  bool arrival_again = false;
+  if (old_state == 1 && !stay_left_open_at(index, time, &arrival_again)) return state_unreadable;
   const int32_t new_state = arrival_again ? 1 : flipped_state(old_state);
   char stamp[timestamp_size];
   format_timestamp(time, stamp);

@@ -22,7 +22,8 @@ constexpr int32_t state_unreadable = -2;      // the state file exists, unreadab
 // `event_text`, all with one time stamp. Returns the new presence state (0 or
 // 1) once it is on disk; or movement_not_written or state_unreadable, and
 // then nothing is recorded: the log, the state file, the entry and
-// `event_text` stay as they were. A missing state file counts as out.
+// `event_text` stay as they were. A missing state file counts as out; one
+// whose time cannot be had, for a holder who is in, as unreadable.
 // `*reopened`, when given and the movement is recorded, tells whether it was
 // such a new arrival of a holder who was in.
 int32_t record_movement(int32_t index, int64_t time, bool* reopened = nullptr);
