@@ -8,19 +8,20 @@
 
 open_stay_limits open_stay_read(std::vector<std::string>* problems) {
   open_stay_limits limits;
+  const std::u8string_view kept_view = u8"（既定値を使います）";
+  const std::string kept(kept_view.begin(), kept_view.end());
   std::string bytes;
   const read_status read = read_data_file(settings_file_name, &bytes);
   if (read == read_status::missing) return limits;
   if (read == read_status::failed) {
     const std::u8string_view unreadable = u8": 読めません";
-    problems->push_back(settings_file_name + std::string(unreadable.begin(), unreadable.end()));
+    problems->push_back(settings_file_name + std::string(unreadable.begin(), unreadable.end()) + kept);
     return limits;
   }
   std::vector<settings_problem> found;
   const month_settings settings = read_month_settings(bytes, &found);
-  const std::u8string_view kept = u8"（既定値を使います）";
   for (const settings_problem& problem : found) {
-    problems->push_back(settings_problem_text(settings_file_name, problem) + std::string(kept.begin(), kept.end()));
+    problems->push_back(settings_problem_text(settings_file_name, problem) + kept);
   }
   limits.standard = settings.open_stay;
   for (const person_settings& person : settings.people) {

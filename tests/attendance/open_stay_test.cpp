@@ -104,7 +104,8 @@ TEST_F(open_stay, the_morning_after_a_forgotten_check_out_is_an_arrival_then_a_l
     return world.calls;
   };
   const std::string at_morning = "feedback 1 at " + std::to_string(morning);
-  EXPECT_EQ(tick(card, morning), (calls{"remove 山田", "add 山田", at_morning, "counter 1", "invalidate"}));
+  EXPECT_EQ(tick(card, morning),
+            (calls{"remove 山田", "add 山田", at_morning, "counter 1", "invalidate"}));
   EXPECT_EQ(world.presence, std::vector<std::string>{"山田"});
   EXPECT_NE(std::string(event_text).find("in__入室"), std::string::npos);
 
@@ -168,8 +169,8 @@ TEST_F(open_stay, the_limits_come_from_portelia_ini_and_a_bad_line_keeps_the_def
       {"a limit of 0", "[clock]\r\nopen_stay = 0:00\r\n", 0, {}},
       {"a bad value", "; office\r\n[clock]\r\nopen_stay = soon\r\n", 16 * hour,
        {"portelia.ini 3" + text_of(u8"行: ")}},
-      {"a bad line elsewhere keeps the limit", "[month]\r\nclosing_day = 31\r\n[clock]\r\nopen_stay = 8:00\r\n",
-       8 * hour, {"portelia.ini 2" + text_of(u8"行: ")}},
+      {"a bad line elsewhere keeps the limit",
+       "[month]\r\nclosing_day = 31\r\n[clock]\r\nopen_stay = 8:00\r\n", 8 * hour, {"portelia.ini 2" + text_of(u8"行: ")}},
       {"unreadable", "<folder>", 16 * hour, {"portelia.ini" + text_of(u8": 読めません")}},
   };
   for (const settings_case& c : cases) {
@@ -186,9 +187,7 @@ TEST_F(open_stay, the_limits_come_from_portelia_ini_and_a_bad_line_keeps_the_def
     ASSERT_EQ(problems.size(), c.problems.size());
     for (size_t i = 0; i < problems.size(); ++i) {
       EXPECT_TRUE(problems[i].starts_with(c.problems[i])) << problems[i];
-      if (c.file != "<folder>") {
-        EXPECT_TRUE(problems[i].ends_with(kept)) << problems[i];
-      }
+      EXPECT_TRUE(problems[i].ends_with(kept)) << problems[i];
     }
   }
 }
