@@ -1,10 +1,14 @@
 // The program entry: start-up, the message loop and the exit status.
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/app_instance.h"
 #include "app/data_folder_lock.h"
 #include "app/main_window.h"
 #include "app/program_options.h"
+#include "attendance/open_stay.h"
 #include "attendance/roster.h"
 #include "audio/sound_mode.h"
 #include "resources/resource_ids.h"
@@ -33,6 +37,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
   play_startup_sound();
   // Without memory for its roster the clock cannot go on.
   if (!roster_load()) std::exit(1);
+  // A broken portelia.ini never stops the clock: each bad line is told on
+  // standard error and what it would have set keeps its default.
+  std::vector<std::string> problems;
+  roster.open_stay = open_stay_read(&problems);
+  for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
   HWND window = main_window_create(app_instance);
   if (window == nullptr) {
     MessageBoxA(nullptr, "ウィンドウの作成に失敗しました", "エラー", MB_OK);

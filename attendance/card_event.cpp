@@ -85,8 +85,12 @@ bool handle_card_event(void* main_window, const char* idm_text, int64_t tick_tim
 
   int32_t state = -1;  // no entry: a cancelled registration
   if (current_index < roster.count) {
-    state = record_movement(current_index, tick_time);
+    bool reopened = false;
+    state = record_movement(current_index, tick_time, &reopened);
     if (state > 0) {
+      // One who left a stay open is listed already (unless the files were
+      // changed by hand meanwhile): listed once either way.
+      if (reopened) presence_list_remove(roster.entries[current_index].name);
       presence_list_add(roster.entries[current_index].name);
     } else if (state == 0) {
       presence_list_remove(roster.entries[current_index].name);

@@ -129,9 +129,14 @@ bool take_back(const intent& r, const char* state_name) {
 }
 
 // Finishes a record whose state file holds its new state: the line and the
-// state made durable.
+// state made durable. Where the state does not change, the log's line made
+// the record and the state file may not have been replaced: it is replaced
+// now, so that its time is the holder's last movement (presence.h).
 bool finish(const intent& r, const char* state_name) {
   data_store& store = data_files();
+  if (r.had_state && r.old_state == r.new_state) {
+    return state_restore(state_name, true, r.new_state) && store.sync(r.log.c_str());
+  }
   store.remove(staged_name(state_name).c_str());
   return store.sync(r.log.c_str()) && store.sync_folder(state_name);
 }

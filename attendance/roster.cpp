@@ -18,7 +18,7 @@
 
 static_assert(roster_text_size == roster_field_max + 1, "an entry holds the longest field the clock writes");
 
-roster_list roster = {nullptr, 0, 0, nullptr};
+roster_list roster = {nullptr, 0, 0, nullptr, {}};
 
 namespace {
 

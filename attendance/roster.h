@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "attendance/open_stay.h"
+
 constexpr int roster_text_size = 256;  // at most 255 bytes and a zero
 
 struct roster_entry {
@@ -21,6 +23,7 @@ struct roster_list {
   int32_t count;
   int32_t capacity;       // room in `entries`; entries may move when it grows
   roster_index* index;    // the IDm texts hashed for roster_find, made at its first call
+  open_stay_limits open_stay;  // set at start-up (open_stay_read); roster_load leaves it
 };
 
 extern roster_list roster;

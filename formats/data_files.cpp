@@ -5,6 +5,7 @@
 const char roster_file_name[] = "idm_list.txt";
 const char movement_log_name[] = "in_out.txt";
 const char corrections_file_name[] = "corrections.txt";
+const char settings_file_name[] = "portelia.ini";
 
 read_status read_data_file(const char* name, std::string* content) {
   // The length first, so that a large log is read into room made once.

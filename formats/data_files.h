@@ -19,6 +19,7 @@
 extern const char roster_file_name[];       // "idm_list.txt", roster_line.h
 extern const char movement_log_name[];      // "in_out.txt", movement_log.h
 extern const char corrections_file_name[];  // "corrections.txt", written by the report only
+extern const char settings_file_name[];     // "portelia.ini", month_settings.h
 // The state files are named after their card: state_file.h.
 
 // Takes the line that starts at byte `*at` of `content`, without its line end,

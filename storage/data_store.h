@@ -56,6 +56,12 @@ class data_store {
 
   // Removes file `name`. true when it is gone, missing before included.
   virtual bool remove(const char* name) = 0;
+
+  // Puts the time file `name` was last written (its content written or
+  // replaced by a commit), in seconds since 1970-01-01 00:00 UTC, into
+  // `seconds`. `missing` when no file has the name; `failed` when it exists
+  // but its time cannot be had.
+  virtual read_status modified(const char* name, int64_t* seconds) = 0;
 };
 
 // The store every data file goes through: the system's own unless a test has

@@ -24,6 +24,9 @@ class forwarding_store : public data_store {
   bool sync(const char* name) override { return target_.sync(name); }
   bool sync_folder(const char* name) override { return target_.sync_folder(name); }
   bool remove(const char* name) override { return target_.remove(name); }
+  read_status modified(const char* name, int64_t* seconds) override {
+    return target_.modified(name, seconds);
+  }
 
  protected:
   data_store& target_;

@@ -105,6 +105,13 @@ class posix_store final : public data_store {
   }
 
   bool remove(const char* name) override { return ::unlink(name) == 0 || errno == ENOENT; }
+
+  read_status modified(const char* name, int64_t* seconds) override {
+    struct stat status;
+    if (::stat(name, &status) != 0) return errno == ENOENT ? read_status::missing : read_status::failed;
+    *seconds = static_cast<int64_t>(status.st_mtime);
+    return read_status::done;
+  }
 };
 
 }  // namespace

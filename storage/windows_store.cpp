@@ -105,6 +105,21 @@ class windows_store final : public data_store {
   bool remove(const char* name) override {
     return DeleteFileA(name) || GetLastError() == ERROR_FILE_NOT_FOUND;
   }
+
+  read_status modified(const char* name, int64_t* seconds) override {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(name, GetFileExInfoStandard, &data)) {
+      const DWORD error = GetLastError();
+      return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? read_status::missing
+                                                                              : read_status::failed;
+    }
+    // 100-ns intervals since 1601-01-01 00:00 UTC.
+    const uint64_t intervals = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                               data.ftLastWriteTime.dwLowDateTime;
+    constexpr int64_t seconds_from_1601_to_1970 = 11644473600LL;
+    *seconds = static_cast<int64_t>(intervals / 10000000ULL) - seconds_from_1601_to_1970;
+    return read_status::done;
+  }
 };
 
 }  // namespace

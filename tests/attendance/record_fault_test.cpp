@@ -1,10 +1,12 @@
-// A movement and a registration against a fault, a crash and a power cut at
+// A movement, an arrival after a stay left open (the state file's content
+// unchanged) and a registration against a fault, a crash and a power cut at
 // every step of their file operations, then a restart on the folder: every
 // file holds its old or its new content, the roster, the state files and the
 // log agree, no line is torn or doubled, nothing is left over, and what the
 // person was told matches what the files hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -23,7 +25,7 @@ namespace {
 using fake::world;
 
 const std::string card_a = "0123456789ABCDEF";  // Taro, out
-const std::string card_b = "0011223344556677";  // Jiro, in
+const std::string card_b = "0011223344556677";  // Jiro, in since yesterday
 const std::string card_x = "00000000000000AA";  // not registered
 const std::string roster_before = card_a + " 100 Taro\r\n" + card_b + " 200 Jiro\r\n";
 const std::string log_before = "2023/11/15 07:00:00 in__入室 Jiro\r\n";
@@ -31,11 +33,14 @@ const int64_t now = 1700000000;
 const std::string taro_in = "2023/11/15 07:13:20 in__入室 Taro\r\n";
 const std::string hanako_in = "2023/11/15 07:13:20 in__入室 Hanako\r\n";
 const std::string hanako_line = card_x + " 1700000000 Hanako\r\n";
+const std::string jiro_in = "2023/11/15 07:13:20 in__入室 Jiro\r\n";
 
 void files_before() {
   write_file("idm_list.txt", roster_before);
   write_file(card_a + "_inf.txt", "state 0\r\n");
   write_file(card_b + "_inf.txt", "state 1\r\n");
+  // Jiro's stay is left open: his next touch is an arrival.
+  set_file_time(card_b + "_inf.txt", now - 24 * 3600);
   write_file("in_out.txt", log_before);
 }
 
@@ -48,6 +53,11 @@ struct operation {
 
 const operation movement = {"a movement", card_a, nullptr};
 const operation registration = {"a registration", card_x, "Hanako"};
+const operation reopening = {"an arrival after a stay left open", card_b, nullptr};
+
+// Whether the operation under test moves Jiro: only then may his lines be in
+// the log.
+bool jiro_moves = false;
 
 void present(const operation& op) {
   world.calls.clear();
@@ -108,7 +118,8 @@ void expect_files_agree(bool settled = true) {
     EXPECT_EQ(count_of(log, line), 1) << "doubled: " << line;
     EXPECT_TRUE(line == taro_in || line == hanako_in ||
                 line == "2023/11/15 07:13:20 out_退室 Taro\r\n" ||
-                line == "2023/11/15 07:13:20 out_退室 Hanako\r\n")
+                line == "2023/11/15 07:13:20 out_退室 Hanako\r\n" ||
+                (jiro_moves && (line == jiro_in || line == "2023/11/15 07:13:20 out_退室 Jiro\r\n")))
         << "not a whole line: " << line;
   }
   const std::vector<std::string> added = lines_after(roster_text, roster_before.size());
@@ -118,7 +129,12 @@ void expect_files_agree(bool settled = true) {
     return movement_count % 2 == 1 ? "state 1\r\n" : "state 0\r\n";
   };
   EXPECT_EQ(state_of(card_a), state_for(lines_ending(movements, " Taro\r\n")));
-  EXPECT_EQ(state_of(card_b), "state 1\r\n");
+  // Jiro was in: his state is that of his last line, in without one.
+  std::vector<std::string> jiro;
+  for (const std::string& line : movements) {
+    if (lines_ending({line}, " Jiro\r\n") == 1) jiro.push_back(line);
+  }
+  EXPECT_EQ(state_of(card_b), jiro.empty() || jiro.back() == jiro_in ? "state 1\r\n" : "state 0\r\n");
   if (!added.empty()) {
     EXPECT_EQ(state_of(card_x), state_for(lines_ending(movements, " Hanako\r\n")));
   } else {
@@ -140,6 +156,9 @@ void expect_files_match_what_was_told(const operation& op, const std::vector<std
   if (&op == &movement) {
     if (told_failure) { EXPECT_EQ(count_of(log, taro_in), 0); }
     if (!told_failure && !crashed_meanwhile) { EXPECT_EQ(count_of(log, taro_in), 1); }
+  } else if (&op == &reopening) {
+    if (told_failure) { EXPECT_EQ(count_of(log, jiro_in), 0); }
+    if (!told_failure && !crashed_meanwhile) { EXPECT_EQ(count_of(log, jiro_in), 1); }
   } else {
     const bool registered = count_of(content("idm_list.txt"), hanako_line) == 1;
     if (told_failure) { EXPECT_EQ(count_of(log, hanako_in), 0); }
@@ -190,7 +209,8 @@ const char* breakage_name(breakage how) {
 using records_survive = data_folder;
 
 TEST_F(records_survive, a_fault_a_crash_or_a_power_cut_at_every_step) {
-  for (const operation* op : {&movement, &registration}) {
+  for (const operation* op : {&movement, &reopening, &registration}) {
+    jiro_moves = op == &reopening;
     const std::vector<std::string> steps = steps_of(*op);
     ASSERT_FALSE(steps.empty());
     for (breakage how : {breakage::fault_once, breakage::fault_from_then_on,
@@ -239,7 +259,13 @@ TEST_F(records_survive, a_fault_a_crash_or_a_power_cut_at_every_step) {
         const bool undo_refused = how == breakage::fault_from_then_on && step > 0 &&
                                   steps[step - 1].starts_with("commit ") &&
                                   steps[step - 1].ends_with("_inf.txt");
-        if (!undo_refused) {
+        // A record whose state does not change is made by its log line:
+        // a disk that fails for good once the line is in cannot take it back.
+        const bool line_refused =
+            how == breakage::fault_from_then_on && op == &reopening &&
+            std::any_of(steps.begin(), steps.begin() + static_cast<long>(step),
+                        [](const std::string& s) { return s == "append in_out.txt"; });
+        if (!undo_refused && !line_refused) {
           expect_files_match_what_was_told(*op, told, crashed_meanwhile);
         }
         restart_and_present_again(*op);

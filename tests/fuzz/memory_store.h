@@ -31,4 +31,10 @@ class memory_store final : public data_store {
     files.erase(name);
     return true;
   }
+  // Files here have no time: each reads as written at the start of 1970.
+  read_status modified(const char* name, int64_t* seconds) override {
+    if (files.find(name) == files.end()) return read_status::missing;
+    *seconds = 0;
+    return read_status::done;
+  }
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -75,6 +76,24 @@ TEST_F(system_data_store, removes_a_file_and_counts_a_missing_one_as_removed) {
   ASSERT_EQ(store.append(path("a.tmp").c_str(), "x", 1), 0);
   EXPECT_TRUE(store.remove(path("a.tmp").c_str()));
   EXPECT_FALSE(fs::exists(path("a.tmp")));
+}
+
+TEST_F(system_data_store, tells_when_a_file_was_written_and_a_commit_keeps_the_staged_time) {
+  int64_t seconds = -1;
+  EXPECT_EQ(store.modified(path("missing").c_str(), &seconds), read_status::missing);
+  EXPECT_EQ(seconds, -1);
+  const int64_t before = static_cast<int64_t>(std::time(nullptr));
+  ASSERT_EQ(store.append(path("log").c_str(), "x", 1), 0);
+  ASSERT_EQ(store.modified(path("log").c_str(), &seconds), read_status::done);
+  EXPECT_GE(seconds, before - 1);
+  EXPECT_LE(seconds, static_cast<int64_t>(std::time(nullptr)) + 1);
+
+  // A state file is staged, then renamed: its time is the staging's.
+  ASSERT_TRUE(store.stage(path("f.tmp").c_str(), "new", 3));
+  ASSERT_TRUE(set_file_time(path("f.tmp"), 1775034000));
+  ASSERT_TRUE(store.commit(path("f.tmp").c_str(), path("f").c_str()));
+  ASSERT_EQ(store.modified(path("f").c_str(), &seconds), read_status::done);
+  EXPECT_EQ(seconds, 1775034000);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 const char* call_name(store_call kind) {
   static const char* const names[] = {"read", "append", "cut",    "stage", "commit",
-                                      "sync", "sync_folder", "remove"};
+                                      "sync", "sync_folder", "remove", "modified"};
   return names[static_cast<int>(kind)];
 }
 
@@ -186,6 +186,15 @@ bool fault_store::remove(const char* name) {
   if (done && tracked(name)) live_names_.erase(name);
   if (v == verdict::crash_half) throw crashed{};
   return done;
+}
+
+read_status fault_store::modified(const char* name, int64_t* seconds) {
+  size_t ignored = 0;
+  const verdict v = next(store_call::modified, name, &ignored);
+  if (v == verdict::fail || v == verdict::cut_short) return read_status::failed;
+  const read_status status = target_.modified(name, seconds);
+  if (v == verdict::crash_half) throw crashed{};
+  return status;
 }
 
 void fault_store::power_cut() {

@@ -18,7 +18,7 @@
 
 #include "storage/forwarding_store.h"
 
-enum class store_call { read, append, cut, stage, commit, sync, sync_folder, remove };
+enum class store_call { read, append, cut, stage, commit, sync, sync_folder, remove, modified };
 
 const char* call_name(store_call kind);
 
@@ -58,6 +58,7 @@ class fault_store : public forwarding_store {
   bool sync(const char* name) override;
   bool sync_folder(const char* name) override;
   bool remove(const char* name) override;
+  read_status modified(const char* name, int64_t* seconds) override;
 
  private:
   struct rule {

@@ -1,5 +1,8 @@
 #include "tests/support/file_bytes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -13,4 +16,9 @@ bool write_file(const std::filesystem::path& path, const std::string& bytes) {
   out << bytes;
   out.close();
   return static_cast<bool>(out);
+}
+
+bool set_file_time(const std::filesystem::path& path, int64_t seconds) {
+  const struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
