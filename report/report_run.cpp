@@ -65,7 +65,7 @@ const std::string* output_in_data_folder(const report_command& c) {
 // which may be missing). Returns 0, 1 when the file cannot be read, 2 when a
 // line is bad (each named on `err`).
 int read_settings(const report_command& c, month_settings* settings, std::FILE* err) {
-  const std::string path = c.settings_file.empty() ? in_folder(c.folders.front(), "portelia.ini") : c.settings_file;
+  const std::string path = c.settings_file.empty() ? in_folder(c.folders.front(), settings_file_name) : c.settings_file;
   std::string bytes;
   const read_status read = read_data_file(path.c_str(), &bytes);
   if (read == read_status::missing && c.settings_file.empty()) return 0;
