@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -109,16 +110,29 @@ TEST_F(stand_in_library, an_unknown_reader_kind_fails_to_initialise) {
   EXPECT_EQ(initialize(), 1);
 }
 
+// Whether PC/SC was built is the build's word (PCSC_BACKEND_MODULE), not the
+// library's: a module that is there but does not load, or does not answer
+// within the bound of a call, fails here instead of being skipped.
 TEST_F(stand_in_library, a_pcsc_reader_with_no_reader_service_opens_nothing) {
+#ifndef PCSC_BACKEND_MODULE
+  GTEST_SKIP() << "built without PC/SC";
+#else
+  ASSERT_TRUE(std::filesystem::exists(PCSC_BACKEND_MODULE)) << PCSC_BACKEND_MODULE;
   setenv("PORTELIA_READER", "pcsc", 1);
   setenv("PCSCLITE_CSOCK_NAME", (folder + "/no-pcscd.sock").c_str(), 1);
-  if (initialize() == 0) GTEST_SKIP() << "built without PC/SC";
+  ASSERT_EQ(initialize(), 1) << "the PC/SC backend module did not load";
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(open(), 0);
   uint8_t number_of_cards = 9;
   EXPECT_EQ(poll_any_system(&number_of_cards), 0);
   EXPECT_EQ(number_of_cards, 0);
+  // Without a reader service every PC/SC call fails at once; each call's
+  // bound is one second.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500))
+      << "the PC/SC backend did not answer";
   EXPECT_EQ(dispose(), 1);
   unsetenv("PCSCLITE_CSOCK_NAME");
+#endif
 }
 
 TEST_F(stand_in_library, a_poll_needs_an_open_reader) {
