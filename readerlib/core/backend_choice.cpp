@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "readerlib/core/backend_module.h"
-#include "readerlib/backends/emulated/emulated_backend.h"
+#include "readerlib/core/built_in_backend.h"
 #include "readerlib/core/first_open_backend.h"
 
 namespace {

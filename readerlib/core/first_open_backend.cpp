@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "readerlib/core/backend_module.h"
-#include "readerlib/backends/emulated/emulated_backend.h"
+#include "readerlib/core/built_in_backend.h"
 
 namespace {
 

@@ -2,6 +2,6 @@
 // the emulated reader only.
 #include "readerlib/core/backend_choice.h"
 
-#include "readerlib/backends/emulated/emulated_backend.h"
+#include "readerlib/core/built_in_backend.h"
 
 std::unique_ptr<reader_backend> chosen_backend() { return make_emulated_backend(); }

@@ -17,7 +17,7 @@
 
 #include "tests/headless/headless.h"
 #include "tests/app/program_fixture.h"
-#include "tests/readerlib/backends/pcsc/pcsc_test_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/readerlib/backends/pcsc/private_pcscd.h"
 #include "tests/readerlib/backends/pcsc/virtual_felica_card.h"
 
@@ -102,7 +102,7 @@ class pcsc_program : public program_test {
       if (tick > from) ++ticks_paced;
   }
 
-  test_folder pcscd_folder;
+  temp_folder pcscd_folder{"portelia-pcsc"};
   std::unique_ptr<private_pcscd> pcscd;
   std::unique_ptr<virtual_felica_card> cards[2];
   double held_longest = 0;

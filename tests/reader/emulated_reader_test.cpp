@@ -8,12 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "reader/reader.h"
 #include "tests/reader/reader_test_support.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -21,10 +20,9 @@ class emulated_reader_story : public testing::Test {
  protected:
   void SetUp() override {
     state_path = folder.path() + "/reader.state";
-    setenv("PORTELIA_EMULATED_READER", state_path.c_str(), 1);
-    setenv("PORTELIA_READER", "emulated", 1);
+    folder.set_env("PORTELIA_EMULATED_READER", state_path);
+    folder.set_env("PORTELIA_READER", "emulated");
   }
-  void TearDown() override { unsetenv("PORTELIA_EMULATED_READER"); }
 
   // Runs portelia-card as a person would; its exit status.
   int portelia_card(const std::string& arguments) {
@@ -39,12 +37,7 @@ class emulated_reader_story : public testing::Test {
     return text;
   }
 
-  std::string state_text() {
-    std::ifstream in(state_path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
+  std::string state_text() { return read_file(state_path); }
 
   common_folder folder{EMULATED_READER_LIBRARY};
   std::string state_path;

@@ -18,26 +18,27 @@ std::string common_folder_path(BOOL create = FALSE) {
 
 TEST(common_program_files, is_the_configured_folder_without_a_trailing_slash) {
   common_folder folder("");
-  setenv("CommonProgramFiles", (folder.path() + "/").c_str(), 1);
+  folder.set_env("CommonProgramFiles", folder.path() + "/");
   EXPECT_EQ(common_folder_path(), folder.path());
 }
 
 TEST(common_program_files, is_lib_portelia_beside_the_program_folder_when_not_configured) {
-  unsetenv("CommonProgramFiles");
+  temp_folder environment("portelia-env");  // puts CommonProgramFiles back
+  environment.unset_env("CommonProgramFiles");
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
   EXPECT_EQ(common_folder_path(), (program.parent_path().parent_path() / "lib/portelia").string());
 }
 
 TEST(common_program_files, a_folder_that_does_not_fit_is_a_failure_with_an_empty_path) {
   common_folder folder("");
-  setenv("CommonProgramFiles", ("/" + std::string(MAX_PATH, 'x')).c_str(), 1);
+  folder.set_env("CommonProgramFiles", "/" + std::string(MAX_PATH, 'x'));
   EXPECT_EQ(common_folder_path(), "failed:");
 }
 
 TEST(common_program_files, is_created_on_request) {
   common_folder folder("");
   std::string missing = folder.path() + "/a/b";
-  setenv("CommonProgramFiles", missing.c_str(), 1);
+  folder.set_env("CommonProgramFiles", missing);
   EXPECT_EQ(common_folder_path(TRUE), missing);
   EXPECT_TRUE(std::filesystem::is_directory(missing));
 }

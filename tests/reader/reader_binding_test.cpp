@@ -85,7 +85,7 @@ TEST_F(reader_binding, a_library_path_that_does_not_fit_binds_nothing) {
   deep += std::string(MAX_PATH + 2 - name.size() - deep.size(), 'x');
   std::filesystem::create_directories(deep + "/readers");
   std::filesystem::create_symlink(FAKE_READER_LIBRARY, deep + "/readers/libportelia-reader");
-  setenv("CommonProgramFiles", deep.c_str(), 1);
+  folder.set_env("CommonProgramFiles", deep);
   EXPECT_EQ(reader_open(), nullptr);
   EXPECT_EQ(script.calls[fake_initialize], 0);
 }

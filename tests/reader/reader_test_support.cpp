@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-#include <stdexcept>
 
 namespace {
 
@@ -57,19 +56,10 @@ void operator delete[](void* block) noexcept { operator delete(block); }
 void operator delete[](void* block, std::size_t) noexcept { operator delete(block); }
 void operator delete[](void* block, const std::nothrow_t&) noexcept { operator delete(block); }
 
-common_folder::common_folder(const std::string& library) {
-  std::string pattern = std::filesystem::temp_directory_path() / "portelia-common-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-  path_ = pattern;
+common_folder::common_folder(const std::string& library) : path_(folder_.path().string()) {
   std::filesystem::create_directories(path_ + "/readers");
   if (!library.empty()) std::filesystem::create_symlink(library, library_path());
-  setenv("CommonProgramFiles", path_.c_str(), 1);
-}
-
-common_folder::~common_folder() {
-  unsetenv("CommonProgramFiles");
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  folder_.set_env("CommonProgramFiles", path_);
 }
 
 bool library_loaded(const std::string& path) {

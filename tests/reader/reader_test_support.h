@@ -5,20 +5,23 @@
 
 #include <string>
 
-// A fresh folder that CommonProgramFiles points at while it lives, with
-// readers/libportelia-reader.so linked to `library` (none when empty).
+#include "tests/support/temp_folder.h"
+
+// A fresh folder (tests/support's temp_folder) that CommonProgramFiles
+// points at while it lives, with readers/libportelia-reader.so linked to
+// `library` (none when empty).
 class common_folder {
  public:
   explicit common_folder(const std::string& library);
-  common_folder(const common_folder&) = delete;
-  common_folder& operator=(const common_folder&) = delete;
-  ~common_folder();
 
   const std::string& path() const { return path_; }
   // Where the reader layer looks for the library.
   std::string library_path() const { return path_ + "/readers/libportelia-reader.so"; }
+  // Sets an environment variable until the folder ends, which puts it back.
+  void set_env(const std::string& name, const std::string& value) { folder_.set_env(name, value); }
 
  private:
+  temp_folder folder_{"portelia-common"};
   std::string path_;
 };
 

@@ -12,6 +12,7 @@
 
 #include "readerlib/interface/reader_library.h"
 #include "readerlib/backends/emulated/reader_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -24,13 +25,10 @@ Function entry(void* module, const char* name) {
 class backend_choice : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = std::filesystem::temp_directory_path() / "portelia-choice-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    std::string path = folder + "/reader.state";
-    setenv("PORTELIA_EMULATED_READER", path.c_str(), 1);
+    std::string path = folder / "reader.state";
+    folder.set_env("PORTELIA_EMULATED_READER", path);
     // No pcscd of this test's: "auto" never reaches the machine's readers.
-    setenv("PCSCLITE_CSOCK_NAME", (folder + "/no-pcscd.sock").c_str(), 1);
+    folder.set_env("PCSCLITE_CSOCK_NAME", folder / "no-pcscd.sock");
     card_identifier idm;
     idm.fill(0x11);
     ASSERT_TRUE(save_emulated_reader(path, emulated_reader{default_card(idm, default_pmm)}, nullptr));
@@ -46,10 +44,6 @@ class backend_choice : public testing::Test {
       dispose();
       dlclose(module);
     }
-    unsetenv("PORTELIA_EMULATED_READER");
-    unsetenv("PORTELIA_READER");
-    unsetenv("PCSCLITE_CSOCK_NAME");
-    std::filesystem::remove_all(folder);
   }
 
   // The first byte of the IDm of the card a poll finds; -1 for none.
@@ -63,7 +57,7 @@ class backend_choice : public testing::Test {
     return idm[0];
   }
 
-  std::string folder;
+  temp_folder folder{"portelia-choice"};  // the environment is put back with it
   void* module = nullptr;
   initialize_library_fn initialize;
   dispose_library_fn dispose;
@@ -83,7 +77,7 @@ class backend_choice_table : public backend_choice,
 
 TEST_P(backend_choice_table, drives_the_reader_the_setting_names) {
   const choice_case& c = GetParam();
-  setenv("PORTELIA_READER", c.setting, 1);
+  folder.set_env("PORTELIA_READER", c.setting);
   ASSERT_EQ(initialize(), c.initialised);
   if (c.initialised == 0) return;
   ASSERT_EQ(open(), c.opened);
@@ -111,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(backend_choice, auto_falls_back_to_the_emulated_reader_when_no_real_reader_answers) {
   // No pcscd of this test's, no USB reader: every real backend passes.
-  setenv("PORTELIA_READER", "auto", 1);
+  folder.set_env("PORTELIA_READER", "auto");
   ASSERT_EQ(initialize(), 1);
   ASSERT_EQ(open(), 1);
   EXPECT_EQ(polled_card_byte(), 0x11);
@@ -119,7 +113,7 @@ TEST_F(backend_choice, auto_falls_back_to_the_emulated_reader_when_no_real_reade
 
 TEST_F(backend_choice, a_module_is_unloaded_with_its_backend_and_the_emulated_reader_loads_none) {
   const std::string fake = std::string(READER_MODULE_FOLDER) + "/libportelia-reader-testopens.so";
-  setenv("PORTELIA_READER", "testopens", 1);
+  folder.set_env("PORTELIA_READER", "testopens");
   ASSERT_EQ(initialize(), 1);
   void* in_use = dlopen(fake.c_str(), RTLD_NOW | RTLD_NOLOAD);
   EXPECT_NE(in_use, nullptr) << "not loaded while in use";
@@ -127,7 +121,7 @@ TEST_F(backend_choice, a_module_is_unloaded_with_its_backend_and_the_emulated_re
   ASSERT_EQ(dispose(), 1);
   EXPECT_EQ(dlopen(fake.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "still loaded";
 
-  setenv("PORTELIA_READER", "emulated", 1);
+  folder.set_env("PORTELIA_READER", "emulated");
   ASSERT_EQ(initialize(), 1);
   ASSERT_EQ(open(), 1);
   EXPECT_EQ(polled_card_byte(), 0x11);

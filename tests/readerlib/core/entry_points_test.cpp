@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "readerlib/interface/reader_library.h"
 #include "readerlib/backends/emulated/reader_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -21,12 +23,9 @@ Function entry(void* module, const char* name) {
 class stand_in_library : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = std::filesystem::temp_directory_path() / "portelia-entry-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    path = folder + "/reader.state";
-    setenv("PORTELIA_EMULATED_READER", path.c_str(), 1);
-    setenv("PORTELIA_READER", "emulated", 1);
+    path = folder / "reader.state";
+    folder.set_env("PORTELIA_EMULATED_READER", path);
+    folder.set_env("PORTELIA_READER", "emulated");
     emulated_reader state{default_card(idm, default_pmm)};
     state.card->systems[0].services[0].blocks[3].fill(0x33);
     state.card->systems[0].services[0].blocks[12].fill(0x44);
@@ -48,9 +47,6 @@ class stand_in_library : public testing::Test {
       dispose();
       dlclose(module);
     }
-    unsetenv("PORTELIA_EMULATED_READER");
-    unsetenv("PORTELIA_READER");
-    std::filesystem::remove_all(folder);
   }
 
   void bind() {
@@ -78,7 +74,7 @@ class stand_in_library : public testing::Test {
   }
 
   const card_identifier idm = {0x01, 0x2E, 0x00, 0x0A, 0xFF, 0x10, 0x9B, 0x7C};
-  std::string folder;
+  temp_folder folder{"portelia-entry"};  // the environment is put back with it
   std::string path;
   void* module = nullptr;
   initialize_library_fn initialize;
@@ -103,22 +99,34 @@ TEST_F(stand_in_library, does_nothing_before_it_is_initialised) {
 }
 
 TEST_F(stand_in_library, an_unknown_reader_kind_fails_to_initialise) {
-  setenv("PORTELIA_READER", "no-such-reader", 1);
+  folder.set_env("PORTELIA_READER", "no-such-reader");
   EXPECT_EQ(initialize(), 0);
-  setenv("PORTELIA_READER", "emulated", 1);
+  folder.set_env("PORTELIA_READER", "emulated");
   EXPECT_EQ(initialize(), 1);
 }
 
+// Whether PC/SC was built is the build's word (PCSC_BACKEND_MODULE), not the
+// library's: a module that is there but does not load, or does not answer
+// within the bound of a call, fails here instead of being skipped.
 TEST_F(stand_in_library, a_pcsc_reader_with_no_reader_service_opens_nothing) {
-  setenv("PORTELIA_READER", "pcsc", 1);
-  setenv("PCSCLITE_CSOCK_NAME", (folder + "/no-pcscd.sock").c_str(), 1);
-  if (initialize() == 0) GTEST_SKIP() << "built without PC/SC";
+#ifndef PCSC_BACKEND_MODULE
+  GTEST_SKIP() << "built without PC/SC";
+#else
+  ASSERT_TRUE(std::filesystem::exists(PCSC_BACKEND_MODULE)) << PCSC_BACKEND_MODULE;
+  folder.set_env("PORTELIA_READER", "pcsc");
+  folder.set_env("PCSCLITE_CSOCK_NAME", folder / "no-pcscd.sock");
+  ASSERT_EQ(initialize(), 1) << "the PC/SC backend module did not load";
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(open(), 0);
   uint8_t number_of_cards = 9;
   EXPECT_EQ(poll_any_system(&number_of_cards), 0);
   EXPECT_EQ(number_of_cards, 0);
+  // Without a reader service every PC/SC call fails at once; each call's
+  // bound is one second.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500))
+      << "the PC/SC backend did not answer";
   EXPECT_EQ(dispose(), 1);
-  unsetenv("PCSCLITE_CSOCK_NAME");
+#endif
 }
 
 TEST_F(stand_in_library, a_poll_needs_an_open_reader) {

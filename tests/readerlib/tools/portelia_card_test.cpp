@@ -6,25 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "readerlib/backends/emulated/reader_file.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 class portelia_card_command : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = std::filesystem::temp_directory_path() / "portelia-card-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    path = folder + "/reader.state";
-    setenv("PORTELIA_EMULATED_READER", path.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("PORTELIA_EMULATED_READER");
-    std::filesystem::remove_all(folder);
+    path = folder / "reader.state";
+    folder.set_env("PORTELIA_EMULATED_READER", path);
   }
 
   // Runs the command; its exit status, with what it printed in `output`.
@@ -38,14 +31,9 @@ class portelia_card_command : public testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::string state_text() {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
+  std::string state_text() { return read_file(path); }
 
-  std::string folder;
+  temp_folder folder{"portelia-card"};  // the environment is put back with it
   std::string path;
   std::string output;
 };
@@ -93,10 +81,7 @@ TEST_F(portelia_card_command, plug_and_unplug_attach_and_detach) {
 }
 
 TEST_F(portelia_card_command, a_broken_state_is_shown_as_an_error_and_put_replaces_it) {
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << "card=zz\r\n";
-  }
+  ASSERT_TRUE(write_file(path, "card=zz\r\n"));
   EXPECT_EQ(run("show"), 1);
   EXPECT_NE(output.find("line 1"), std::string::npos);
   ASSERT_EQ(run("put 012E000AFF109B7C"), 0);

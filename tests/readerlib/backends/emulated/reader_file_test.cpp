@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "readerlib/backends/emulated/reader_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -18,20 +19,22 @@ struct path_case {
 };
 void PrintTo(const path_case& c, std::ostream* out) { *out << c.name; }
 
-void set_or_unset(const char* name, const char* value) {
+// Sets `name` to `value` (removes it for nullptr) until `environment` ends.
+void set_or_unset(temp_folder& environment, const char* name, const char* value) {
   if (value) {
-    setenv(name, value, 1);
+    environment.set_env(name, value);
   } else {
-    unsetenv(name);
+    environment.unset_env(name);
   }
 }
 
 class reader_file_place : public testing::TestWithParam<path_case> {};
 
 TEST_P(reader_file_place, follows_the_environment) {
-  set_or_unset("PORTELIA_EMULATED_READER", GetParam().configured);
-  set_or_unset("XDG_RUNTIME_DIR", GetParam().runtime);
-  set_or_unset("TMPDIR", GetParam().temporary);
+  temp_folder environment("portelia-place");  // puts the three variables back
+  set_or_unset(environment, "PORTELIA_EMULATED_READER", GetParam().configured);
+  set_or_unset(environment, "XDG_RUNTIME_DIR", GetParam().runtime);
+  set_or_unset(environment, "TMPDIR", GetParam().temporary);
   EXPECT_EQ(emulated_reader_path(), GetParam().expected);
 }
 
@@ -48,20 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
 class reader_file : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = std::filesystem::temp_directory_path() / "portelia-state-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    path = folder + "/reader.state";
+    path = folder / "reader.state";
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
 
   int files_in_folder() {
     int count = 0;
-    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.path())) ++count;
     return count;
   }
 
-  std::string folder;
+  temp_folder folder{"portelia-state"};
   std::string path;
   const card_identifier idm = {1, 2, 3, 4, 5, 6, 7, 8};
 };
@@ -87,9 +86,9 @@ TEST_F(reader_file, a_state_that_can_not_be_put_in_place_leaves_nothing_behind) 
 
 TEST_F(reader_file, a_missing_folder_is_an_error_not_a_new_folder) {
   std::string error;
-  EXPECT_FALSE(save_emulated_reader(folder + "/missing/reader.state", {}, &error));
+  EXPECT_FALSE(save_emulated_reader(folder / "missing/reader.state", {}, &error));
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(std::filesystem::exists(folder + "/missing"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
 TEST_F(reader_file, a_broken_state_does_not_load_and_says_why) {

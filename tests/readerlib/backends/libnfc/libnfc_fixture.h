@@ -15,6 +15,7 @@
 #include "reader/reader.h"
 #include "readerlib/backends/emulated/reader_file.h"
 #include "tests/readerlib/backends/libnfc/emulated_pn532.h"
+#include "tests/support/temp_folder.h"
 
 inline const card_identifier card_idm = {0x01, 0x2E, 0x00, 0x0A, 0xFF, 0x10, 0x9B, 0x7C};
 inline const card_identifier card_pmm = {0x03, 0x01, 0x4B, 0x02, 0x4F, 0x49, 0x93, 0xFF};
@@ -38,13 +39,10 @@ inline int open_descriptors() {
 class libnfc_reader : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = std::filesystem::temp_directory_path() / "portelia-libnfc-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    state_path = folder + "/reader.state";
-    setenv("PORTELIA_EMULATED_READER", state_path.c_str(), 1);
-    setenv("CommonProgramFiles", PORTELIA_COMMON_FOLDER, 1);
-    setenv("PORTELIA_READER", "libnfc", 1);
+    state_path = folder / "reader.state";
+    folder.set_env("PORTELIA_EMULATED_READER", state_path);
+    folder.set_env("CommonProgramFiles", PORTELIA_COMMON_FOLDER);
+    folder.set_env("PORTELIA_READER", "libnfc");
     start_afresh();
   }
   // A new chip with the card on it (block 3 of service 1009 all 0x33), and
@@ -61,10 +59,6 @@ class libnfc_reader : public testing::Test {
   void TearDown() override {
     bound.reset();
     chip.reset();
-    unsetenv("PORTELIA_READER");
-    unsetenv("PORTELIA_EMULATED_READER");
-    unsetenv("PORTELIA_NFC_DEVICE");
-    std::filesystem::remove_all(folder);
   }
 
   // Binds the library and opens the reader.
@@ -101,7 +95,7 @@ class libnfc_reader : public testing::Test {
     return bound->write_block_without_encryption(&parameters, &result);
   }
 
-  std::string folder;
+  temp_folder folder{"portelia-libnfc"};  // the environment is put back with it
   std::string state_path;
   std::unique_ptr<emulated_pn532> chip;
   reader_ptr bound;

@@ -33,11 +33,10 @@ class libnfc_program : public program_test {
     headless::set_wall_clock(start);
     chip = std::make_unique<emulated_pn532>();
     point_libnfc_at(*chip);
-    setenv("PORTELIA_READER", "libnfc", 1);
+    root->set_env("PORTELIA_READER", "libnfc");
   }
   void TearDown() override {
     chip.reset();
-    unsetenv("PORTELIA_READER");
     program_test::TearDown();
   }
 

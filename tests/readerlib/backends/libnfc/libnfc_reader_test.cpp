@@ -110,20 +110,20 @@ TEST_F(libnfc_reader, a_refused_block_reports_the_cards_status_flags_and_changes
 }
 
 TEST_F(libnfc_reader, the_device_named_in_the_setting_is_the_one_opened) {
-  setenv("LIBNFC_DEFAULT_DEVICE", "pn532_uart:/dev/portelia-no-such-terminal", 1);
+  folder.set_env("LIBNFC_DEFAULT_DEVICE", "pn532_uart:/dev/portelia-no-such-terminal");
   {
     reader_ptr missing(reader_open());
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(reader_connect(missing.get()), -1);
   }
-  setenv("PORTELIA_NFC_DEVICE", chip->connection_string().c_str(), 1);
+  folder.set_env("PORTELIA_NFC_DEVICE", chip->connection_string());
   connect();
   card_ptr polled(card_poll(bound.get(), 0xFFFF, 0));
   ASSERT_NE(polled, nullptr);
   EXPECT_EQ(std::memcmp(polled->idm, card_idm.data(), 8), 0);
   bound.reset();
 
-  setenv("PORTELIA_NFC_DEVICE", ("pn532_uart:" + std::string(2000, 'x')).c_str(), 1);
+  folder.set_env("PORTELIA_NFC_DEVICE", "pn532_uart:" + std::string(2000, 'x'));
   reader_ptr overlong(reader_open());
   ASSERT_NE(overlong, nullptr);
   EXPECT_EQ(reader_connect(overlong.get()), -1);

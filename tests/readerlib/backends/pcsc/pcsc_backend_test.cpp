@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "readerlib/interface/reader_library.h"
-#include "tests/readerlib/backends/pcsc/pcsc_test_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/readerlib/backends/pcsc/private_pcscd.h"
 #include "tests/readerlib/backends/pcsc/virtual_felica_card.h"
 
@@ -66,9 +66,10 @@ class pcsc_library : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(folder.path().empty());
+    folder.unset_env("PCSCLITE_CSOCK_NAME");  // saved: the private pcscd sets it
     pcscd = std::make_unique<private_pcscd>(folder.path(), reader_name);
-    setenv("PORTELIA_READER", "pcsc", 1);
-    unsetenv("PORTELIA_PCSC_READER");
+    folder.set_env("PORTELIA_READER", "pcsc");
+    folder.unset_env("PORTELIA_PCSC_READER");
     module = dlopen(READER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr);
     initialize = entry<initialize_library_fn>(module, "initialize_library");
@@ -89,9 +90,6 @@ class pcsc_library : public testing::Test {
       dlclose(module);
     }
     pcscd.reset();
-    unsetenv("PORTELIA_READER");
-    unsetenv("PORTELIA_PCSC_READER");
-    unsetenv("PCSCLITE_CSOCK_NAME");
   }
 
   static std::string slot_name(int slot) { return reader_name + (slot == 0 ? " 00 00" : " 00 01"); }
@@ -172,7 +170,7 @@ class pcsc_library : public testing::Test {
     return write(&parameters, &result);
   }
 
-  test_folder folder;
+  temp_folder folder{"portelia-pcsc"};  // the environment is put back with it
   std::unique_ptr<private_pcscd> pcscd;
   std::unique_ptr<virtual_felica_card> cards[2];
   void* module = nullptr;
@@ -207,7 +205,7 @@ TEST_P(pcsc_presence, a_poll_finds_only_a_felica_card_on_the_reader_in_use) {
   if (!c.felica_atr) setup.atr = iso15693_tag_atr;
   if (c.card_in_first) put_card(setup, 0);
   if (c.card_in_second) put_card(setup, 1);
-  if (c.wanted_reader != nullptr) setenv("PORTELIA_PCSC_READER", c.wanted_reader, 1);
+  if (c.wanted_reader != nullptr) folder.set_env("PORTELIA_PCSC_READER", c.wanted_reader);
 
   poll_result result = poll_tick();
   EXPECT_EQ(result.found, c.found);

@@ -8,6 +8,7 @@
 
 #include "readerlib/backends/rcs380/rcs380_backend.h"
 #include "tests/readerlib/backends/rcs380/rcs380_device_model.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -160,13 +161,14 @@ TEST_F(rcs380_backend_test, closing_switches_the_rf_off_then_cancels_and_release
 }
 
 TEST_F(rcs380_backend_test, the_debug_switch_logs_every_frame) {
-  setenv("PORTELIA_READER_DEBUG", "1", 1);
+  temp_folder environment("portelia-rcs380");  // puts the switch back
+  environment.set_env("PORTELIA_READER_DEBUG", "1");
   testing::internal::CaptureStderr();
   ASSERT_TRUE(backend->open_reader());
   backend->poll(0xFFFF, 0);
   backend->close_reader();
   std::string log = testing::internal::GetCapturedStderr();
-  unsetenv("PORTELIA_READER_DEBUG");
+  environment.unset_env("PORTELIA_READER_DEBUG");
   EXPECT_NE(log.find("rcs380: > 00 00 FF 00 FF 00 (done)\n"), std::string::npos) << log;
   EXPECT_NE(log.find("rcs380: > 00 00 FF FF FF 03 00 FD D6 2A 01 FF 00 (done)\n"),
             std::string::npos);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "readerlib/interface/reader_library.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -38,8 +39,9 @@ Function entry(void* module, const char* name) {
 
 TEST(rcs380_module, without_a_reader_opens_none_polls_no_card_and_says_why) {
   if (rcs380_attached()) GTEST_SKIP() << "an RC-S380 is plugged in here";
-  setenv("PORTELIA_READER", "rcs380", 1);
-  setenv("PORTELIA_READER_DEBUG", "1", 1);
+  temp_folder environment("portelia-rcs380");  // puts both variables back
+  environment.set_env("PORTELIA_READER", "rcs380");
+  environment.set_env("PORTELIA_READER_DEBUG", "1");
   void* library = dlopen(READER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
   testing::internal::CaptureStderr();
@@ -58,8 +60,6 @@ TEST(rcs380_module, without_a_reader_opens_none_polls_no_card_and_says_why) {
   EXPECT_EQ(entry<dispose_library_fn>(library, "dispose_library")(), 1);
   const std::string said = testing::internal::GetCapturedStderr();
   dlclose(library);
-  unsetenv("PORTELIA_READER");
-  unsetenv("PORTELIA_READER_DEBUG");
   EXPECT_EQ(said.rfind("rcs380: ", 0), 0u) << said;
   EXPECT_TRUE(said.find("no RC-S380 (054C:06C1, 054C:06C3)") != std::string::npos ||
               said.find("libusb: ") != std::string::npos)
