@@ -22,7 +22,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "readerlib/interface/reader_library.h"
-#include "tests/readerlib/backends/pcsc/pcsc_test_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/readerlib/backends/pcsc/private_pcscd.h"
 #include "tests/readerlib/backends/pcsc/virtual_felica_card.h"
 
@@ -125,7 +125,7 @@ double paired_ratio(int pairs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  test_folder folder;
+  temp_folder folder{"portelia-pcsc"};
   private_pcscd pcscd(folder.path(), reader_name);
   if (!pcscd.start()) {
     std::fprintf(stderr, "pcscd did not start\n");
