@@ -111,6 +111,8 @@ compare sjis_stdout -- --csv - .
 compare utf8_stdout -- --totals - --utf8 .
 compare summary -- --from 2026-04-01 --to 2026-04-30 .
 compare html page.html -- --month 2026-04 --html page.html .
+compare payroll_sjis payroll.csv -- --month 2026-04 --payroll payroll.csv .
+compare payroll_utf8 -- --month 2026-04 --closing-day 20 --payroll - --utf8 .
 # What cannot be read or written is said the same way, and nothing is left.
 compare no_folder -- --csv days.csv 無い
 compare unwritable -- --csv 無い/days.csv .
