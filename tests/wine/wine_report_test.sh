@@ -27,16 +27,7 @@ cleanup() {
 trap cleanup EXIT
 
 # The Japanese locale (code page 932 for Wine) and a console-only prefix.
-mkdir -p "$shared"
-exec 9>"$shared/lock"
-flock 9
-if [ ! -d "$shared/locale/ja_JP.UTF-8" ]; then
-  mkdir -p "$shared/locale"
-  localedef -i ja_JP -f UTF-8 "$shared/locale/ja_JP.UTF-8" || skip "localedef cannot make ja_JP.UTF-8"
-fi
-export LOCPATH=$shared/locale
-{ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TZ=UTC0; } 2>/dev/null  # for both programs, not this shell
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+. "$(dirname "${BASH_SOURCE[0]}")/japanese_locale.sh"
 unset DISPLAY
 export WINEPREFIX=$shared/prefix-report
 if [ ! -f "$WINEPREFIX/.portelia-ready" ]; then

@@ -31,16 +31,7 @@ trap cleanup EXIT
 fail() { echo "FAILED: $*"; exit 1; }
 
 # The Japanese locale (code page 932 for Wine), private to the build folder.
-mkdir -p "$shared"
-exec 9>"$shared/lock"
-flock 9
-if [ ! -d "$shared/locale/ja_JP.UTF-8" ]; then
-  mkdir -p "$shared/locale"
-  localedef -i ja_JP -f UTF-8 "$shared/locale/ja_JP.UTF-8" || skip "localedef cannot make ja_JP.UTF-8"
-fi
-export LOCPATH=$shared/locale
-{ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TZ=UTC0; } 2>/dev/null  # for Wine, not this shell
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+. "$(dirname "${BASH_SOURCE[0]}")/japanese_locale.sh"
 
 # A virtual screen on a free display.
 Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp 7>"$work/display" 2>/dev/null &
