@@ -64,11 +64,16 @@ void append_figures(std::string* out, const payroll_figures* f) {
     out->append(",,,,,,,,");
     return;
   }
+  // Written in place and appended at once: a table has a row for every
+  // work day, and appending each cell alone costs more than making it.
+  char text[8 * (1 + words_room)];
+  char* at = text;
   for (const int64_t t : {f->worked, f->scheduled, f->within_limits, f->overtime, f->over_60, f->late_night,
                           f->legal_day_off, f->break_taken}) {
-    out->push_back(',');
-    append_duration(out, t);
+    *at++ = ',';
+    at = put_duration(at, t);
   }
+  out->append(text, at);
 }
 
 std::string start(const char* header, bool utf8) {
@@ -82,7 +87,8 @@ std::string start(const char* header, bool utf8) {
 std::string day_table_csv(const work_log& log, const std::vector<work_day>& days, const payroll_sheet& sheet,
                           bool utf8) {
   std::string out = start(day_header, utf8);
-  out.reserve(out.size() + days.size() * 64);
+  // A row with its payroll figures takes some 100 bytes.
+  out.reserve(out.size() + days.size() * 128);
   int64_t dated = INT64_MIN;
   std::string date;
   name_fields names(log, utf8);
