@@ -1,5 +1,7 @@
 #include "report/report_words.h"
 
+#include <cstring>
+
 namespace {
 
 // Writes `value` with at least `width` digits at `at` (room for 24 bytes);
@@ -78,6 +80,11 @@ char* put_clock(char* at, int64_t day, int64_t time) {
 
 char* put_duration(char* at, int64_t seconds) {
   if (seconds < 0) return at;
+  if (seconds < 60) {
+    // Most payroll cells of a day are empty: 60時間超, 深夜, 法定休日労働.
+    std::memcpy(at, "0:00", 4);
+    return at + 4;
+  }
   const int64_t minutes = seconds / 60;
   return put_pair(at, minutes / 60, 1, ':', minutes % 60);
 }
