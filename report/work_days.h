@@ -31,11 +31,13 @@ struct bar {
 };
 
 struct work_day {
+  // (The 32-bit fields go in pairs: a close holds a record for every two
+  // lines of the log, and padding would make each 8 bytes longer.)
   int64_t day;  // day number of the work day (report/civil_time.h)
   int32_t person;
+  int32_t stays = 0;
   int64_t first_in = -1;  // civil seconds, -1 when none
   int64_t last_out = -1;  // the end of the last stay, -1 when none
-  int32_t stays = 0;
   int64_t worked = 0;     // seconds in stays; -1 when the movements cannot be paired
   bool still_in = false;  // the last in is open: its open-stay limit has not passed
   uint32_t first_bar = 0;  // the day's bars in work_day_list::bars
