@@ -61,9 +61,13 @@ LINES
   printf '2026/04/03 12:00:00 out_\x91\xde\x8e\xba \x89\xf3\x80\x82\xea\xfd\xfe\x81\r\n'
   printf '2026/04/03 12:30:00 \x81\x40\x81\x40\x81\x40\x81\x40 broken\r\n'
 } >"$work/data/in_out.txt"
+# Each side works in a folder of its own holding the data folder, a second
+# one named in Japanese, and a Japanese folder for outputs: the report writes
+# nothing into a data folder.
 for side in windows linux; do
-  cp -r "$work/data" "$work/$side"
-  cp -r "$work/data" "$work/$side/勤怠"  # a folder name and file names in Japanese
+  mkdir "$work/$side" "$work/$side/出力"
+  cp -r "$work/data" "$work/$side/data"
+  cp -r "$work/data" "$work/$side/勤怠"
 done
 
 # Runs both programs in their copy of the folder with the same arguments and
@@ -96,21 +100,22 @@ compare() {  # NAME FILES... -- ARGUMENTS...
        "$(wc -c <"$work/$name.linux.err") bytes err${files:+, ${files[*]}})"
 }
 
-compare sjis_files days.csv month.csv -- --csv days.csv --totals month.csv .
-compare utf8_files days.csv month.csv -- --utf8 --csv days.csv --totals month.csv .
-compare sjis_stdout -- --csv - .
-compare utf8_stdout -- --totals - --utf8 .
-compare summary -- --from 2026-04-01 --to 2026-04-30 .
-compare html page.html -- --month 2026-04 --html page.html .
-compare payroll_sjis payroll.csv -- --month 2026-04 --payroll payroll.csv .
-compare payroll_utf8 -- --month 2026-04 --closing-day 20 --payroll - --utf8 .
+compare sjis_files days.csv month.csv -- --csv days.csv --totals month.csv data
+compare utf8_files days.csv month.csv -- --utf8 --csv days.csv --totals month.csv data
+compare sjis_stdout -- --csv - data
+compare utf8_stdout -- --totals - --utf8 data
+compare summary -- --from 2026-04-01 --to 2026-04-30 data
+compare html page.html -- --month 2026-04 --html page.html data
+compare payroll_sjis payroll.csv -- --month 2026-04 --payroll payroll.csv data
+compare payroll_utf8 -- --month 2026-04 --closing-day 20 --payroll - --utf8 data
 # What cannot be read or written is said the same way, and nothing is left.
 compare no_folder -- --csv days.csv 無い
-compare unwritable -- --csv 無い/days.csv .
+compare unwritable -- --csv 無い/days.csv data
 for side in windows linux; do
-  [ "$(ls "$work/$side")" = "$(ls "$work/data"; echo 勤怠)" ] || fail "$side left: $(ls "$work/$side")"
+  [ "$(ls "$work/$side/data")" = "$(ls "$work/data")" ] || fail "$side left: $(ls "$work/$side/data")"
+  [ -z "$(ls "$work/$side/出力")" ] || fail "$side left: $(ls "$work/$side/出力")"
 done
-compare japanese_paths 勤怠/日報.csv 勤怠/月報.csv -- --csv 勤怠/日報.csv --totals 勤怠/月報.csv 勤怠
+compare japanese_paths 出力/日報.csv 出力/月報.csv -- --csv 出力/日報.csv --totals 出力/月報.csv 勤怠
 # A half-width katakana name in the file and a kanji one on the command line.
 grep -q $'\xc0\xc5\xb6' "$work/sjis_files.linux.days.csv" || fail "ﾀﾅｶ is not in the Shift-JIS CSV"
 grep -q '髙橋①～ⅰ' "$work/utf8_files.linux.days.csv" || fail "髙橋①～ⅰ is not in the UTF-8 CSV"
@@ -118,13 +123,13 @@ grep -q '髙橋①～ⅰ' "$work/utf8_files.linux.days.csv" || fail "髙橋①�
 # A correction typed in UTF-8 goes to the file in Shift-JIS; the time it is
 # recorded at is the one thing that may differ.
 for name in '鈴木　一郎' 'ﾀﾅｶ' '¥100' 'Café' '鷗外'; do
-  compare "correct_$name" -- correct . --add out --time '2026-04-03 18:00' --name "$name" --by 管理者 --reason 打刻忘れ
+  compare "correct_$name" -- correct data --add out --time '2026-04-03 18:00' --name "$name" --by 管理者 --reason 打刻忘れ
 done
 for side in windows linux; do
-  sed -E 's/^[0-9]{4}\/[0-9]{2}\/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\t/TIME\t/' "$work/$side/corrections.txt" >"$work/corrections.$side"
+  sed -E 's/^[0-9]{4}\/[0-9]{2}\/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\t/TIME\t/' "$work/$side/data/corrections.txt" >"$work/corrections.$side"
 done
 cmp "$work/corrections.windows" "$work/corrections.linux" ||
   { diff <(od -c "$work/corrections.windows") <(od -c "$work/corrections.linux"); fail "corrections.txt differs"; }
 [ "$(grep -c . "$work/corrections.linux")" = 2 ] || fail "corrections.txt: $(cat -A "$work/corrections.linux")"
-compare after_correction days.csv -- --csv days.csv .
+compare after_correction days.csv -- --csv days.csv data
 echo "PASSED: portelia-report"
