@@ -3,7 +3,6 @@
 // same library, looking up its nine entry points, unloading it, and one read
 // of the reader's state file. Goal: at most 1.5 times the floor.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,20 +15,10 @@
 #include "reader/reader.h"
 #include "readerlib/backends/emulated/reader_file.h"
 #include "bench/ratio_reporter.h"
+#include "tests/support/reader_module.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-constexpr const char* entry_point_names[] = {
-    "initialize_library",
-    "dispose_library",
-    "open_reader_writer_auto",
-    "close_reader_writer",
-    "polling_and_get_card_information",
-    "polling_and_request_system_code",
-    "polling_and_search_service_code",
-    "read_block_without_encryption",
-    "write_block_without_encryption"};
 
 std::string state_path;
 std::string library_path;
@@ -37,9 +26,10 @@ std::string library_path;
 void floor_of_a_read(benchmark::State& state) {
   char text[4096];
   for (auto _ : state) {
-    void* module = dlopen(library_path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    for (const char* name : entry_point_names) benchmark::DoNotOptimize(dlsym(module, name));
-    dlclose(module);
+    {
+      reader_module module(library_path.c_str());
+      benchmark::DoNotOptimize(module.write);
+    }
     int file = open(state_path.c_str(), O_RDONLY | O_CLOEXEC);
     benchmark::DoNotOptimize(read(file, text, sizeof text));
     close(file);
