@@ -12,9 +12,8 @@
 #include <map>
 #include <string>
 
-#include "reader/reader.h"
-#include "readerlib/backends/emulated/reader_file.h"
 #include "bench/ratio_reporter.h"
+#include "bench/reader/idle_reader.h"
 #include "tests/support/reader_module.h"
 #include "tests/support/temp_folder.h"
 
@@ -37,26 +36,15 @@ void floor_of_a_read(benchmark::State& state) {
 }
 BENCHMARK(floor_of_a_read);
 
-void idle_read_card_idm(benchmark::State& state) {
-  char text[1024] = {};
-  for (auto _ : state) benchmark::DoNotOptimize(read_card_idm(text));
-  if (std::string(text) != "ERROR000000") state.SkipWithError("the reader was not idle");
-}
 BENCHMARK(idle_read_card_idm);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   temp_folder folder("portelia-bench-reader");
-  state_path = (folder / "reader.state").string();
+  state_path = prepare_idle_reader(folder, "emulated");
+  if (state_path.empty()) return 1;
   library_path = std::string(PORTELIA_COMMON_FOLDER) + "/readers/libportelia-reader.so";
-  folder.set_env("PORTELIA_EMULATED_READER", state_path);
-  folder.set_env("CommonProgramFiles", PORTELIA_COMMON_FOLDER);
-  folder.set_env("PORTELIA_READER", "emulated");
-  if (!save_emulated_reader(state_path, emulated_reader{}, nullptr)) {
-    std::fprintf(stderr, "can not write %s\n", state_path.c_str());
-    return 1;
-  }
 
   benchmark::Initialize(&argc, argv);
   ratio_reporter reporter;
