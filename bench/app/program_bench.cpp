@@ -20,7 +20,6 @@
 // The tick and the events report the median of five runs. Each benchmark
 // makes its own data folder (mkdtemp) and removes it at exit.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -48,6 +47,7 @@
 #include "resources/embedded_resources.h"
 #include "resources/resource_ids.h"
 #include "tests/headless/headless.h"
+#include "tests/support/reader_module.h"
 
 namespace {
 
@@ -88,13 +88,10 @@ HWND start_program(const fs::path& folder) {
 // dlopen of a library with the nine entry points and nothing else, nine
 // dlsym, dlclose and one read of the reader's state file `reader`.
 void floor_of_a_tick(const std::string& reader) {
-  static const char* const names[] = {"initialize_library", "dispose_library", "open_reader_writer_auto",
-                                      "close_reader_writer", "polling_and_get_card_information",
-                                      "polling_and_request_system_code", "polling_and_search_service_code",
-                                      "read_block_without_encryption", "write_block_without_encryption"};
-  void* module = dlopen(PORTELIA_MINIMAL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  for (const char* name : names) benchmark::DoNotOptimize(dlsym(module, name));
-  if (module) dlclose(module);
+  {
+    reader_module module(PORTELIA_MINIMAL_LIBRARY);
+    benchmark::DoNotOptimize(module.write);
+  }
   char text[4096];
   const int file = open(reader.c_str(), O_RDONLY | O_CLOEXEC);
   benchmark::DoNotOptimize(read(file, text, sizeof text));

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench/ratio_reporter.h"
+#include "bench/reader/idle_reader.h"
 #include "tests/support/temp_folder.h"
 #include "reader/reader.h"
 #include "readerlib/backends/emulated/reader_file.h"
@@ -76,25 +77,13 @@ void floor_of_a_read(benchmark::State& state) {
 }
 BENCHMARK(floor_of_a_read);
 
-void idle_read_card_idm(benchmark::State& state) {
-  char text[1024] = {};
-  for (auto _ : state) benchmark::DoNotOptimize(read_card_idm(text));
-  if (std::string(text) != "ERROR000000") state.SkipWithError("the reader was not idle");
-}
 BENCHMARK(idle_read_card_idm);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   temp_folder folder("portelia-bench-libnfc");
-  const std::string state_path = (folder / "reader.state").string();
-  folder.set_env("PORTELIA_EMULATED_READER", state_path);
-  folder.set_env("CommonProgramFiles", PORTELIA_COMMON_FOLDER);
-  folder.set_env("PORTELIA_READER", "libnfc");
-  if (!save_emulated_reader(state_path, emulated_reader{}, nullptr)) {
-    std::fprintf(stderr, "can not write %s\n", state_path.c_str());
-    return 1;
-  }
+  if (prepare_idle_reader(folder, "libnfc").empty()) return 1;
   auto chip = std::make_unique<emulated_pn532>();
   point_libnfc_at(*chip);
 

@@ -9,7 +9,6 @@
 // benchmarks, so the same ratios are also given from polls and floors made
 // in alternation.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <winscard.h>
 
 #include <algorithm>
@@ -17,11 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
 #include "readerlib/interface/reader_library.h"
+#include "tests/support/reader_module.h"
 #include "tests/support/temp_folder.h"
 #include "tests/readerlib/backends/pcsc/private_pcscd.h"
 #include "tests/readerlib/backends/pcsc/virtual_felica_card.h"
@@ -31,15 +32,7 @@ namespace {
 const std::string reader_name = "Portelia Bench PCD";
 const std::string reader = reader_name + " 00 00";
 
-struct library {
-  void* module;
-  initialize_library_fn initialize;
-  dispose_library_fn dispose;
-  open_reader_writer_auto_fn open;
-  close_reader_writer_fn close;
-  polling_and_get_card_information_fn poll;
-};
-library bound;
+std::optional<reader_module> bound;  // the library, loaded once pcscd runs
 
 // The same PC/SC calls, made directly; true when GET DATA answered.
 bool direct_get_data() {
@@ -70,11 +63,11 @@ bool library_poll() {
   polling_parameters polling{system_code, 0};
   card_information information{idm, pmm};
   bool found = false;
-  if (bound.initialize() == 1) {
-    bound.open();
-    found = bound.poll(&polling, &count, &information) == 1 && count == 1;
-    bound.close();
-    bound.dispose();
+  if (bound->initialize() == 1) {
+    bound->open();
+    found = bound->poll(&polling, &count, &information) == 1 && count == 1;
+    bound->close();
+    bound->dispose();
   }
   return found;
 }
@@ -132,17 +125,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("PORTELIA_READER", "pcsc", 1);
-  bound.module = dlopen(PORTELIA_READER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  if (bound.module == nullptr) {
+  bound.emplace(PORTELIA_READER_LIBRARY);
+  if (bound->handle == nullptr) {
     std::fprintf(stderr, "can not load %s\n", PORTELIA_READER_LIBRARY);
     return 1;
   }
-  bound.initialize = reinterpret_cast<initialize_library_fn>(dlsym(bound.module, "initialize_library"));
-  bound.dispose = reinterpret_cast<dispose_library_fn>(dlsym(bound.module, "dispose_library"));
-  bound.open = reinterpret_cast<open_reader_writer_auto_fn>(dlsym(bound.module, "open_reader_writer_auto"));
-  bound.close = reinterpret_cast<close_reader_writer_fn>(dlsym(bound.module, "close_reader_writer"));
-  bound.poll = reinterpret_cast<polling_and_get_card_information_fn>(
-      dlsym(bound.module, "polling_and_get_card_information"));
 
   benchmark::Initialize(&argc, argv);
   ratio_reporter reporter;
@@ -165,7 +152,7 @@ int main(int argc, char** argv) {
   const double card_paired = paired_ratio(2000);
   benchmark::Shutdown();
   card.reset();
-  dlclose(bound.module);
+  bound.reset();
 
   reporter.print_ratio("idle poll", "idle_poll", "floor_of_an_idle_poll", 1.3);
   reporter.print_ratio("poll with a card", "poll_with_a_card", "floor_with_a_card", 1.3);

@@ -3,7 +3,6 @@
 // same library, looking up its nine entry points, unloading it, and one read
 // of the reader's state file. Goal: at most 1.5 times the floor.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,23 +12,12 @@
 #include <map>
 #include <string>
 
-#include "reader/reader.h"
-#include "readerlib/backends/emulated/reader_file.h"
 #include "bench/ratio_reporter.h"
+#include "bench/reader/idle_reader.h"
+#include "tests/support/reader_module.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-constexpr const char* entry_point_names[] = {
-    "initialize_library",
-    "dispose_library",
-    "open_reader_writer_auto",
-    "close_reader_writer",
-    "polling_and_get_card_information",
-    "polling_and_request_system_code",
-    "polling_and_search_service_code",
-    "read_block_without_encryption",
-    "write_block_without_encryption"};
 
 std::string state_path;
 std::string library_path;
@@ -37,9 +25,10 @@ std::string library_path;
 void floor_of_a_read(benchmark::State& state) {
   char text[4096];
   for (auto _ : state) {
-    void* module = dlopen(library_path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    for (const char* name : entry_point_names) benchmark::DoNotOptimize(dlsym(module, name));
-    dlclose(module);
+    {
+      reader_module module(library_path.c_str());
+      benchmark::DoNotOptimize(module.write);
+    }
     int file = open(state_path.c_str(), O_RDONLY | O_CLOEXEC);
     benchmark::DoNotOptimize(read(file, text, sizeof text));
     close(file);
@@ -47,26 +36,15 @@ void floor_of_a_read(benchmark::State& state) {
 }
 BENCHMARK(floor_of_a_read);
 
-void idle_read_card_idm(benchmark::State& state) {
-  char text[1024] = {};
-  for (auto _ : state) benchmark::DoNotOptimize(read_card_idm(text));
-  if (std::string(text) != "ERROR000000") state.SkipWithError("the reader was not idle");
-}
 BENCHMARK(idle_read_card_idm);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   temp_folder folder("portelia-bench-reader");
-  state_path = (folder / "reader.state").string();
+  state_path = prepare_idle_reader(folder, "emulated");
+  if (state_path.empty()) return 1;
   library_path = std::string(PORTELIA_COMMON_FOLDER) + "/readers/libportelia-reader.so";
-  folder.set_env("PORTELIA_EMULATED_READER", state_path);
-  folder.set_env("CommonProgramFiles", PORTELIA_COMMON_FOLDER);
-  folder.set_env("PORTELIA_READER", "emulated");
-  if (!save_emulated_reader(state_path, emulated_reader{}, nullptr)) {
-    std::fprintf(stderr, "can not write %s\n", state_path.c_str());
-    return 1;
-  }
 
   benchmark::Initialize(&argc, argv);
   ratio_reporter reporter;

@@ -8,18 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "readerlib/interface/reader_library.h"
 #include "readerlib/backends/emulated/reader_file.h"
+#include "tests/support/reader_module.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-template <typename Function>
-Function entry(void* module, const char* name) {
-  return reinterpret_cast<Function>(dlsym(module, name));
-}
 
 // The library loaded with an emulated reader holding the card 11...11.
 class backend_choice : public testing::Test {
@@ -32,18 +29,12 @@ class backend_choice : public testing::Test {
     card_identifier idm;
     idm.fill(0x11);
     ASSERT_TRUE(save_emulated_reader(path, emulated_reader{default_card(idm, default_pmm)}, nullptr));
-    module = dlopen(READER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr);
-    initialize = entry<initialize_library_fn>(module, "initialize_library");
-    dispose = entry<dispose_library_fn>(module, "dispose_library");
-    open = entry<open_reader_writer_auto_fn>(module, "open_reader_writer_auto");
-    poll = entry<polling_and_get_card_information_fn>(module, "polling_and_get_card_information");
+    module.emplace(READER_LIBRARY);
+    ASSERT_NE(module->handle, nullptr);
   }
   void TearDown() override {
-    if (module) {
-      dispose();
-      dlclose(module);
-    }
+    if (module && module->handle) module->dispose();
+    module.reset();
   }
 
   // The first byte of the IDm of the card a poll finds; -1 for none.
@@ -53,16 +44,12 @@ class backend_choice : public testing::Test {
     uint8_t count = 0;
     polling_parameters polling{system_code, 0};
     card_information information{idm, pmm};
-    if (poll(&polling, &count, &information) != 1 || count != 1) return -1;
+    if (module->poll(&polling, &count, &information) != 1 || count != 1) return -1;
     return idm[0];
   }
 
   temp_folder folder{"portelia-choice"};  // the environment is put back with it
-  void* module = nullptr;
-  initialize_library_fn initialize;
-  dispose_library_fn dispose;
-  open_reader_writer_auto_fn open;
-  polling_and_get_card_information_fn poll;
+  std::optional<reader_module> module;  // loaded once the reader's file is written
 };
 
 struct choice_case {
@@ -78,9 +65,9 @@ class backend_choice_table : public backend_choice,
 TEST_P(backend_choice_table, drives_the_reader_the_setting_names) {
   const choice_case& c = GetParam();
   folder.set_env("PORTELIA_READER", c.setting);
-  ASSERT_EQ(initialize(), c.initialised);
+  ASSERT_EQ(module->initialize(), c.initialised);
   if (c.initialised == 0) return;
-  ASSERT_EQ(open(), c.opened);
+  ASSERT_EQ(module->open(), c.opened);
   EXPECT_EQ(polled_card_byte(), c.card_byte);
 }
 
@@ -106,24 +93,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(backend_choice, auto_falls_back_to_the_emulated_reader_when_no_real_reader_answers) {
   // No pcscd of this test's, no USB reader: every real backend passes.
   folder.set_env("PORTELIA_READER", "auto");
-  ASSERT_EQ(initialize(), 1);
-  ASSERT_EQ(open(), 1);
+  ASSERT_EQ(module->initialize(), 1);
+  ASSERT_EQ(module->open(), 1);
   EXPECT_EQ(polled_card_byte(), 0x11);
 }
 
 TEST_F(backend_choice, a_module_is_unloaded_with_its_backend_and_the_emulated_reader_loads_none) {
   const std::string fake = std::string(READER_MODULE_FOLDER) + "/libportelia-reader-testopens.so";
   folder.set_env("PORTELIA_READER", "testopens");
-  ASSERT_EQ(initialize(), 1);
+  ASSERT_EQ(module->initialize(), 1);
   void* in_use = dlopen(fake.c_str(), RTLD_NOW | RTLD_NOLOAD);
   EXPECT_NE(in_use, nullptr) << "not loaded while in use";
   if (in_use != nullptr) dlclose(in_use);
-  ASSERT_EQ(dispose(), 1);
+  ASSERT_EQ(module->dispose(), 1);
   EXPECT_EQ(dlopen(fake.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "still loaded";
 
   folder.set_env("PORTELIA_READER", "emulated");
-  ASSERT_EQ(initialize(), 1);
-  ASSERT_EQ(open(), 1);
+  ASSERT_EQ(module->initialize(), 1);
+  ASSERT_EQ(module->open(), 1);
   EXPECT_EQ(polled_card_byte(), 0x11);
   EXPECT_EQ(dlopen("libpcsclite.so.1", RTLD_NOW | RTLD_NOLOAD), nullptr);
   const std::string pcsc = std::string(READER_MODULE_FOLDER) + "/libportelia-reader-pcsc.so";

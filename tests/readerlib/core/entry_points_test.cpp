@@ -1,6 +1,5 @@
 // The stand-in library's entry points, called as the reader layer calls
 // them, on the emulated reader.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,17 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "readerlib/interface/reader_library.h"
 #include "readerlib/backends/emulated/reader_file.h"
+#include "tests/support/reader_module.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-template <typename Function>
-Function entry(void* module, const char* name) {
-  return reinterpret_cast<Function>(dlsym(module, name));
-}
 
 class stand_in_library : public testing::Test {
  protected:
@@ -32,26 +28,17 @@ class stand_in_library : public testing::Test {
     state.card->systems[0].services.push_back({0x1008, {block_bytes{}}});  // needs a key
     ASSERT_TRUE(save_emulated_reader(path, state, nullptr));
 
-    module = dlopen(EMULATED_READER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr);
-    initialize = entry<initialize_library_fn>(module, "initialize_library");
-    dispose = entry<dispose_library_fn>(module, "dispose_library");
-    open = entry<open_reader_writer_auto_fn>(module, "open_reader_writer_auto");
-    poll = entry<polling_and_get_card_information_fn>(module, "polling_and_get_card_information");
-    search = entry<polling_and_search_service_code_fn>(module, "polling_and_search_service_code");
-    read = entry<read_block_without_encryption_fn>(module, "read_block_without_encryption");
-    write = entry<write_block_without_encryption_fn>(module, "write_block_without_encryption");
+    module.emplace(EMULATED_READER_LIBRARY);
+    ASSERT_NE(module->handle, nullptr);
   }
   void TearDown() override {
-    if (module) {
-      dispose();
-      dlclose(module);
-    }
+    if (module && module->handle) module->dispose();
+    module.reset();
   }
 
   void bind() {
-    ASSERT_EQ(initialize(), 1);
-    ASSERT_EQ(open(), 1);
+    ASSERT_EQ(module->initialize(), 1);
+    ASSERT_EQ(module->open(), 1);
   }
 
   // Polls for any system; the card's IDm lands in polled_idm.
@@ -60,7 +47,7 @@ class stand_in_library : public testing::Test {
     uint8_t card_pmm[8];
     polling_parameters polling{system_code, 0};
     card_information information{polled_idm, card_pmm};
-    return poll(&polling, number_of_cards, &information);
+    return module->poll(&polling, number_of_cards, &information);
   }
 
   // Reads with the block-list bytes given; the library's result.
@@ -70,20 +57,13 @@ class stand_in_library : public testing::Test {
     block_read_parameters parameters{card_idm, static_cast<uint8_t>(services.size() / 2),
                                      services.data(), block_count, blocks.data()};
     block_read_result result{&status_flag_1, &status_flag_2, &blocks_read, data};
-    return read(&parameters, &result);
+    return module->read(&parameters, &result);
   }
 
   const card_identifier idm = {0x01, 0x2E, 0x00, 0x0A, 0xFF, 0x10, 0x9B, 0x7C};
   temp_folder folder{"portelia-entry"};  // the environment is put back with it
   std::string path;
-  void* module = nullptr;
-  initialize_library_fn initialize;
-  dispose_library_fn dispose;
-  open_reader_writer_auto_fn open;
-  polling_and_get_card_information_fn poll;
-  polling_and_search_service_code_fn search;
-  read_block_without_encryption_fn read;
-  write_block_without_encryption_fn write;
+  std::optional<reader_module> module;  // loaded once the reader's file is written
   uint8_t status_flag_1 = 0xEE;
   uint8_t status_flag_2 = 0xEE;
   uint8_t blocks_read = 0xEE;
@@ -92,7 +72,7 @@ class stand_in_library : public testing::Test {
 };
 
 TEST_F(stand_in_library, does_nothing_before_it_is_initialised) {
-  EXPECT_EQ(open(), 0);
+  EXPECT_EQ(module->open(), 0);
   uint8_t number_of_cards = 9;
   EXPECT_EQ(poll_any_system(&number_of_cards), 0);
   EXPECT_EQ(number_of_cards, 0);
@@ -100,9 +80,9 @@ TEST_F(stand_in_library, does_nothing_before_it_is_initialised) {
 
 TEST_F(stand_in_library, an_unknown_reader_kind_fails_to_initialise) {
   folder.set_env("PORTELIA_READER", "no-such-reader");
-  EXPECT_EQ(initialize(), 0);
+  EXPECT_EQ(module->initialize(), 0);
   folder.set_env("PORTELIA_READER", "emulated");
-  EXPECT_EQ(initialize(), 1);
+  EXPECT_EQ(module->initialize(), 1);
 }
 
 // Whether PC/SC was built is the build's word (PCSC_BACKEND_MODULE), not the
@@ -115,9 +95,9 @@ TEST_F(stand_in_library, a_pcsc_reader_with_no_reader_service_opens_nothing) {
   ASSERT_TRUE(std::filesystem::exists(PCSC_BACKEND_MODULE)) << PCSC_BACKEND_MODULE;
   folder.set_env("PORTELIA_READER", "pcsc");
   folder.set_env("PCSCLITE_CSOCK_NAME", folder / "no-pcscd.sock");
-  ASSERT_EQ(initialize(), 1) << "the PC/SC backend module did not load";
+  ASSERT_EQ(module->initialize(), 1) << "the PC/SC backend module did not load";
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(open(), 0);
+  EXPECT_EQ(module->open(), 0);
   uint8_t number_of_cards = 9;
   EXPECT_EQ(poll_any_system(&number_of_cards), 0);
   EXPECT_EQ(number_of_cards, 0);
@@ -125,15 +105,15 @@ TEST_F(stand_in_library, a_pcsc_reader_with_no_reader_service_opens_nothing) {
   // bound is one second.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500))
       << "the PC/SC backend did not answer";
-  EXPECT_EQ(dispose(), 1);
+  EXPECT_EQ(module->dispose(), 1);
 #endif
 }
 
 TEST_F(stand_in_library, a_poll_needs_an_open_reader) {
-  ASSERT_EQ(initialize(), 1);
+  ASSERT_EQ(module->initialize(), 1);
   uint8_t number_of_cards = 0;
   EXPECT_EQ(poll_any_system(&number_of_cards), 0);
-  ASSERT_EQ(open(), 1);
+  ASSERT_EQ(module->open(), 1);
   EXPECT_EQ(poll_any_system(&number_of_cards), 1);
   EXPECT_EQ(number_of_cards, 1);
   EXPECT_EQ(std::memcmp(polled_idm, idm.data(), 8), 0);
@@ -149,7 +129,7 @@ TEST_F(stand_in_library, only_the_first_poll_after_the_opening_uses_what_the_ope
   EXPECT_EQ(poll_any_system(&number_of_cards), 0);
   EXPECT_EQ(number_of_cards, 0);
 
-  ASSERT_EQ(open(), 1);  // sees no card
+  ASSERT_EQ(module->open(), 1);  // sees no card
   ASSERT_TRUE(save_emulated_reader(path, emulated_reader{default_card(idm, default_pmm)}, nullptr));
   EXPECT_EQ(read_blocks({0x09, 0x10}, 1, {0x80, 0x00}), 1) << "a command between reads the file";
   EXPECT_EQ(poll_any_system(&number_of_cards), 1);
@@ -168,7 +148,7 @@ TEST_F(stand_in_library, the_directory_is_written_only_up_to_the_room_given) {
   card_information information{card_idm, card_pmm};
   service_search_parameters room{0, 1, 0};
   service_search_result result{10, &services[0][0], 10, &areas[0][0], &ends[0][0]};
-  ASSERT_EQ(search(&polling, &room, &information, &result), 1);
+  ASSERT_EQ(module->search(&polling, &room, &information, &result), 1);
   EXPECT_EQ(result.area_count, 0u);
   EXPECT_EQ(result.service_count, 1u);
   EXPECT_EQ(services[0][0], 0x09);
@@ -234,7 +214,7 @@ TEST_F(stand_in_library, a_write_to_a_read_only_service_is_refused_and_changes_n
   uint8_t written[16] = {1, 2, 3};
   block_write_parameters parameters{card_idm, 1, services, 1, blocks, written};
   block_write_result result{&status_flag_1, &status_flag_2};
-  ASSERT_EQ(write(&parameters, &result), 1);
+  ASSERT_EQ(module->write(&parameters, &result), 1);
   EXPECT_EQ(status_flag_1, 1);
   EXPECT_EQ(status_flag_2, 0xA5);
   EXPECT_EQ(*read_emulated_reader_text(path), before);
@@ -247,18 +227,18 @@ TEST_F(stand_in_library, a_card_addressed_by_another_idm_does_not_answer) {
   uint8_t blocks[2] = {0x80, 0x00};
   block_read_parameters parameters{other_idm, 1, services, 1, blocks};
   block_read_result result{&status_flag_1, &status_flag_2, &blocks_read, data};
-  EXPECT_EQ(read(&parameters, &result), 0);
+  EXPECT_EQ(module->read(&parameters, &result), 0);
   EXPECT_EQ(status_flag_1, 0xEE);
 }
 
 TEST_F(stand_in_library, missing_records_are_a_failure_not_a_crash) {
   bind();
   uint8_t number_of_cards = 0;
-  EXPECT_EQ(poll(nullptr, &number_of_cards, nullptr), 0);
-  EXPECT_EQ(poll(nullptr, nullptr, nullptr), 0);
-  EXPECT_EQ(search(nullptr, nullptr, nullptr, nullptr), 0);
-  EXPECT_EQ(read(nullptr, nullptr), 0);
-  EXPECT_EQ(write(nullptr, nullptr), 0);
+  EXPECT_EQ(module->poll(nullptr, &number_of_cards, nullptr), 0);
+  EXPECT_EQ(module->poll(nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(module->search(nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(module->read(nullptr, nullptr), 0);
+  EXPECT_EQ(module->write(nullptr, nullptr), 0);
 }
 
 }  // namespace

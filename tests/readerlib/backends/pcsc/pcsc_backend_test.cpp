@@ -3,7 +3,6 @@
 // system codes through a transparent session or without one, blocks and
 // status words, and that no stuck pcscd or card holds a call past its bound.
 #include <dirent.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <thread>
 
 #include "readerlib/interface/reader_library.h"
+#include "tests/support/reader_module.h"
 #include "tests/support/temp_folder.h"
 #include "tests/readerlib/backends/pcsc/private_pcscd.h"
 #include "tests/readerlib/backends/pcsc/virtual_felica_card.h"
@@ -35,11 +35,6 @@ const identifier zeros{};
 constexpr auto call_bound_with_slack = 1400ms;
 // What "at once" means for a call that does not wait.
 constexpr auto at_once = 300ms;
-
-template <typename Function>
-Function entry(void* module, const char* name) {
-  return reinterpret_cast<Function>(dlsym(module, name));
-}
 
 double seconds_since(steady::time_point start) {
   return std::chrono::duration<double>(steady::now() - start).count();
@@ -70,25 +65,15 @@ class pcsc_library : public testing::Test {
     pcscd = std::make_unique<private_pcscd>(folder.path(), reader_name);
     folder.set_env("PORTELIA_READER", "pcsc");
     folder.unset_env("PORTELIA_PCSC_READER");
-    module = dlopen(READER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr);
-    initialize = entry<initialize_library_fn>(module, "initialize_library");
-    dispose = entry<dispose_library_fn>(module, "dispose_library");
-    open = entry<open_reader_writer_auto_fn>(module, "open_reader_writer_auto");
-    close = entry<close_reader_writer_fn>(module, "close_reader_writer");
-    poll = entry<polling_and_get_card_information_fn>(module, "polling_and_get_card_information");
-    system_codes = entry<polling_and_request_system_code_fn>(module, "polling_and_request_system_code");
-    read = entry<read_block_without_encryption_fn>(module, "read_block_without_encryption");
-    write = entry<write_block_without_encryption_fn>(module, "write_block_without_encryption");
+    module.emplace(READER_LIBRARY);
+    ASSERT_NE(module->handle, nullptr);
   }
   void TearDown() override {
     cards[0].reset();
     cards[1].reset();
     if (pcscd) pcscd->resume();
-    if (module) {
-      dispose();
-      dlclose(module);
-    }
+    if (module && module->handle) module->dispose();
+    module.reset();
     pcscd.reset();
   }
 
@@ -115,11 +100,11 @@ class pcsc_library : public testing::Test {
   poll_result poll_tick(uint16_t system_code = 0xFFFF) {
     poll_result result;
     const steady::time_point start = steady::now();
-    if (initialize() == 1) {
-      open();
+    if (module->initialize() == 1) {
+      module->open();
       result.found = poll_now(system_code, result);
-      close();
-      dispose();
+      module->close();
+      module->dispose();
     }
     result.seconds = seconds_since(start);
     return result;
@@ -130,7 +115,7 @@ class pcsc_library : public testing::Test {
     uint8_t count = 0;
     polling_parameters polling{code, 0};
     card_information information{result.idm.data(), result.pmm.data()};
-    return poll(&polling, &count, &information) == 1 && count == 1;
+    return module->poll(&polling, &count, &information) == 1 && count == 1;
   }
 
   // Ticks until one finds the card, for at most `attempts`; whether one did.
@@ -144,8 +129,8 @@ class pcsc_library : public testing::Test {
 
   // Binds the library and polls the card for any system.
   void bind_and_poll() {
-    ASSERT_EQ(initialize(), 1);
-    ASSERT_EQ(open(), 1);
+    ASSERT_EQ(module->initialize(), 1);
+    ASSERT_EQ(module->open(), 1);
     poll_result result;
     ASSERT_TRUE(poll_now(0xFFFF, result));
   }
@@ -157,7 +142,7 @@ class pcsc_library : public testing::Test {
     uint8_t count = 0xEE;
     block_read_parameters parameters{idm.data(), 1, services, 1, blocks};
     block_read_result result{&flag_1, &flag_2, &count, data};
-    return read(&parameters, &result);
+    return module->read(&parameters, &result);
   }
 
   int write_block(uint16_t service, uint8_t block, const uint8_t* data, uint8_t& flag_1,
@@ -167,21 +152,13 @@ class pcsc_library : public testing::Test {
     uint8_t blocks[2] = {0x80, block};
     block_write_parameters parameters{idm.data(), 1, services, 1, blocks, const_cast<uint8_t*>(data)};
     block_write_result result{&flag_1, &flag_2};
-    return write(&parameters, &result);
+    return module->write(&parameters, &result);
   }
 
   temp_folder folder{"portelia-pcsc"};  // the environment is put back with it
   std::unique_ptr<private_pcscd> pcscd;
   std::unique_ptr<virtual_felica_card> cards[2];
-  void* module = nullptr;
-  initialize_library_fn initialize;
-  dispose_library_fn dispose;
-  open_reader_writer_auto_fn open;
-  close_reader_writer_fn close;
-  polling_and_get_card_information_fn poll;
-  polling_and_request_system_code_fn system_codes;
-  read_block_without_encryption_fn read;
-  write_block_without_encryption_fn write;
+  std::optional<reader_module> module;  // loaded once pcscd runs
 };
 
 // ---- Which cards count, on which reader ----
@@ -236,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(pcsc_library, a_reader_appearing_while_bound_is_found_at_the_next_poll) {
   ASSERT_TRUE(pcscd->start());
-  ASSERT_EQ(initialize(), 1);
-  ASSERT_EQ(open(), 1);
+  ASSERT_EQ(module->initialize(), 1);
+  ASSERT_EQ(module->open(), 1);
   poll_result result;
   EXPECT_FALSE(poll_now(0xFFFF, result));
   put_card(felica_card(), 1);  // the second reader, after the opening
@@ -294,8 +271,8 @@ TEST_F(pcsc_library, system_codes_come_from_the_card_through_a_session_and_not_w
     virtual_card_setup setup = felica_card();
     setup.takes_transparent_session = takes_session;
     put_card(setup);
-    ASSERT_EQ(initialize(), 1);
-    ASSERT_EQ(open(), 1);
+    ASSERT_EQ(module->initialize(), 1);
+    ASSERT_EQ(module->open(), 1);
     uint8_t code[2] = {0xFF, 0xFF};
     identifier idm{}, pmm{};
     uint8_t codes[16] = {};
@@ -303,7 +280,7 @@ TEST_F(pcsc_library, system_codes_come_from_the_card_through_a_session_and_not_w
     card_information information{idm.data(), pmm.data()};
     system_code_parameters parameters{};
     system_code_result result{0, codes};
-    const int answered = system_codes(&polling, &parameters, &information, &result);
+    const int answered = module->system_codes(&polling, &parameters, &information, &result);
     if (takes_session) {
       ASSERT_EQ(answered, 1);
       ASSERT_EQ(result.system_code_count, 2u);
@@ -311,7 +288,7 @@ TEST_F(pcsc_library, system_codes_come_from_the_card_through_a_session_and_not_w
     } else {
       EXPECT_EQ(answered, 0);
     }
-    dispose();
+    module->dispose();
     take_card_off();
   }
 }
@@ -458,7 +435,7 @@ TEST_P(pcsc_fault, no_call_waits_past_its_bound_and_cards_are_read_again_after) 
       EXPECT_EQ(read_block(0x1009, 0, data, flag_1, flag_2), 0);
       EXPECT_LT(seconds_since(start), 1.4);
       EXPECT_EQ(cards[0]->commands().back()[1], 0xB0) << "left at another command";
-      dispose();
+      module->dispose();
       break;
     }
   }

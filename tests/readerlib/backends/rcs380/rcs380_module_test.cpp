@@ -6,9 +6,11 @@
 #include <libusb.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "readerlib/interface/reader_library.h"
+#include "tests/support/reader_module.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -32,34 +34,27 @@ bool rcs380_attached() {
   return found;
 }
 
-template <typename Function>
-Function entry(void* module, const char* name) {
-  return reinterpret_cast<Function>(dlsym(module, name));
-}
-
 TEST(rcs380_module, without_a_reader_opens_none_polls_no_card_and_says_why) {
   if (rcs380_attached()) GTEST_SKIP() << "an RC-S380 is plugged in here";
   temp_folder environment("portelia-rcs380");  // puts both variables back
   environment.set_env("PORTELIA_READER", "rcs380");
   environment.set_env("PORTELIA_READER_DEBUG", "1");
-  void* library = dlopen(READER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << dlerror();
+  std::optional<reader_module> library(std::in_place, READER_LIBRARY);
+  ASSERT_NE(library->handle, nullptr) << dlerror();
   testing::internal::CaptureStderr();
-  ASSERT_EQ(entry<initialize_library_fn>(library, "initialize_library")(), 1);
-  EXPECT_EQ(entry<open_reader_writer_auto_fn>(library, "open_reader_writer_auto")(), 0);
+  ASSERT_EQ(library->initialize(), 1);
+  EXPECT_EQ(library->open(), 0);
   uint8_t system_code[2] = {0xFF, 0xFF};
   uint8_t idm[8] = {}, pmm[8] = {};
   uint8_t count = 0xEE;
   polling_parameters polling{system_code, 0};
   card_information information{idm, pmm};
-  EXPECT_EQ(entry<polling_and_get_card_information_fn>(library, "polling_and_get_card_information")(
-                &polling, &count, &information),
-            0);
+  EXPECT_EQ(library->poll(&polling, &count, &information), 0);
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(entry<close_reader_writer_fn>(library, "close_reader_writer")(), 1);
-  EXPECT_EQ(entry<dispose_library_fn>(library, "dispose_library")(), 1);
+  EXPECT_EQ(library->close(), 1);
+  EXPECT_EQ(library->dispose(), 1);
   const std::string said = testing::internal::GetCapturedStderr();
-  dlclose(library);
+  library.reset();
   EXPECT_EQ(said.rfind("rcs380: ", 0), 0u) << said;
   EXPECT_TRUE(said.find("no RC-S380 (054C:06C1, 054C:06C3)") != std::string::npos ||
               said.find("libusb: ") != std::string::npos)
