@@ -7,6 +7,11 @@ const char movement_log_name[] = "in_out.txt";
 const char corrections_file_name[] = "corrections.txt";
 const char settings_file_name[] = "portelia.ini";
 
+std::string data_file_path(const std::string& folder, const char* name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 read_status read_data_file(const char* name, std::string* content) {
   // The length first, so that a large log is read into room made once.
   int64_t size = 0;

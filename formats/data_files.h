@@ -22,6 +22,10 @@ extern const char corrections_file_name[];  // "corrections.txt", written by the
 extern const char settings_file_name[];     // "portelia.ini", month_settings.h
 // The state files are named after their card: state_file.h.
 
+// The path of the data file `name` in `folder` ("" being the current folder,
+// where the clock works).
+std::string data_file_path(const std::string& folder, const char* name);
+
 // Takes the line that starts at byte `*at` of `content`, without its line end,
 // into `line` and moves `*at` past that line end. false, leaving both alone,
 // when no line starts there.

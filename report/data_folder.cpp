@@ -9,32 +9,21 @@
 #include "report/roster_cards.h"
 #include "storage/data_store.h"
 
-namespace {
-
-std::string in_folder(const std::string& folder, const char* name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-std::string system_error() { return last_system_error(); }
-
-}  // namespace
-
 bool read_data_folder(const std::string& folder, int64_t clock_slack, report_input* input, std::string* error) {
-  const std::string log_path = in_folder(folder, movement_log_name);
+  const std::string log_path = data_file_path(folder, movement_log_name);
   const read_status log = read_data_file(log_path.c_str(), &input->movement_log);
   if (log != read_status::done) {
     *error = log == read_status::missing ? log_path + " がありません (入退室の記録が見つかりません)"
-                                         : log_path + " を読めません: " + system_error();
+                                         : log_path + " を読めません: " + last_system_error();
     return false;
   }
   std::string text;
   // The roster and the corrections may be missing, but one that is there
   // and cannot be read would leave the figures silently wrong.
   const auto read_other = [&](const char* name, read_status* status) {
-    const std::string path = in_folder(folder, name);
+    const std::string path = data_file_path(folder, name);
     *status = read_data_file(path.c_str(), &text);
-    if (*status == read_status::failed) *error = path + " を読めません: " + system_error();
+    if (*status == read_status::failed) *error = path + " を読めません: " + last_system_error();
     return *status != read_status::failed;
   };
   read_status status;
@@ -118,7 +107,7 @@ bool append_whole_line(const std::string& path, const std::string& line, std::st
   int64_t length = 0;
   const read_status before = store.read(name, 0, 0, &last, &length);
   if (before == read_status::failed) {
-    *error = path + " を調べられません: " + system_error();
+    *error = path + " を調べられません: " + last_system_error();
     return false;
   }
   std::string bytes = line;
@@ -127,7 +116,7 @@ bool append_whole_line(const std::string& path, const std::string& line, std::st
     bytes.insert(0, "\r\n");
   const int64_t old_length = store.append(name, bytes.data(), bytes.size());
   if (old_length < 0 || !store.sync(name)) {
-    *error = path + " に書けません: " + system_error();
+    *error = path + " に書けません: " + last_system_error();
     // A part of the line may be there: the file goes back to what it was.
     if (store.cut(name, old_length < 0 ? length : old_length)) store.sync(name);
     return false;

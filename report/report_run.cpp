@@ -40,11 +40,6 @@ bool write_output(const std::string& path, const std::string& bytes, std::FILE* 
   return good;
 }
 
-std::string in_folder(const std::string& folder, const char* name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 // The output among `c`'s that would land in one of its data folders, or
 // null: the report never changes a data folder but by `correct`.
 const std::string* output_in_data_folder(const report_command& c) {
@@ -65,7 +60,7 @@ const std::string* output_in_data_folder(const report_command& c) {
 // which may be missing). Returns 0, 1 when the file cannot be read, 2 when a
 // line is bad (each named on `err`).
 int read_settings(const report_command& c, month_settings* settings, std::FILE* err) {
-  const std::string path = c.settings_file.empty() ? in_folder(c.folders.front(), settings_file_name) : c.settings_file;
+  const std::string path = c.settings_file.empty() ? data_file_path(c.folders.front(), settings_file_name) : c.settings_file;
   std::string bytes;
   const read_status read = read_data_file(path.c_str(), &bytes);
   if (read == read_status::missing && c.settings_file.empty()) return 0;

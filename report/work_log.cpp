@@ -21,7 +21,7 @@ std::string file_text(const work_log& log, line_ref where) {
                                                          : roster_file_name;
   if (log.folders.size() < 2) return file;
   const std::string& folder = log.folders[static_cast<size_t>(where.folder)];
-  return folder.empty() || folder.back() == '/' ? folder + file : folder + "/" + file;
+  return data_file_path(folder, file);
 }
 
 std::string line_text(const work_log& log, line_ref where) {
