@@ -6,8 +6,5 @@
 int64_t current_time() {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
-  const uint64_t intervals =
-      (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-  constexpr int64_t seconds_from_1601_to_1970 = 11644473600LL;
-  return static_cast<int64_t>(intervals / 10000000ULL) - seconds_from_1601_to_1970;
+  return unix_seconds_of_filetime((static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
 }

@@ -11,6 +11,13 @@
 // with a clock they set. The card tick takes it once per tick.
 int64_t current_time();
 
+// Seconds since 1970 of a Windows FILETIME: `intervals` of 100 ns since
+// 1601-01-01 00:00 UTC, as the system's clock and its file times give them.
+constexpr int64_t unix_seconds_of_filetime(uint64_t intervals) {
+  constexpr int64_t seconds_from_1601_to_1970 = 11644473600LL;
+  return static_cast<int64_t>(intervals / 10000000ULL) - seconds_from_1601_to_1970;
+}
+
 // Breaks `time` down into local time; false when the system cannot (a time
 // beyond its time_t, or beyond what its calendar holds).
 inline bool local_time(int64_t time, std::tm* local) {

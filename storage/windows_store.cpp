@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "clock/clock.h"
 #include "storage/data_store.h"
 #include "storage/open_file.h"
 
@@ -113,11 +114,8 @@ class windows_store final : public data_store {
       return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? read_status::missing
                                                                               : read_status::failed;
     }
-    // 100-ns intervals since 1601-01-01 00:00 UTC.
-    const uint64_t intervals = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                               data.ftLastWriteTime.dwLowDateTime;
-    constexpr int64_t seconds_from_1601_to_1970 = 11644473600LL;
-    *seconds = static_cast<int64_t>(intervals / 10000000ULL) - seconds_from_1601_to_1970;
+    *seconds = unix_seconds_of_filetime((static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                        data.ftLastWriteTime.dwLowDateTime);
     return read_status::done;
   }
 };
