@@ -11,7 +11,7 @@
 #include "report/civil_time.h"
 #include "report/csv_tables.h"
 #include "report/data_folder.h"
-#include "report/html_page.h"
+#include "report/month_close.h"
 #include "report/movement_lines.h"
 #include "report/payroll_table.h"
 #include "report/report_process.h"
@@ -20,10 +20,6 @@
 #include "storage/data_store.h"
 
 namespace {
-
-// A time stamp earlier than the one above it by more than this is a clock
-// set back; less is left to the seconds a card event takes.
-constexpr int64_t clock_slack = 5 * 60;
 
 bool write_output(const std::string& path, const std::string& bytes, std::FILE* out, std::FILE* err) {
   if (path == "-") {
@@ -54,25 +50,6 @@ const std::string* output_in_data_folder(const report_command& c) {
       if (parent == folder) return output;
   }
   return nullptr;
-}
-
-// Reads portelia.ini (the command's --settings file, else the first folder's,
-// which may be missing). Returns 0, 1 when the file cannot be read, 2 when a
-// line is bad (each named on `err`).
-int read_settings(const report_command& c, month_settings* settings, std::FILE* err) {
-  const std::string path = c.settings_file.empty() ? data_file_path(c.folders.front(), settings_file_name) : c.settings_file;
-  std::string bytes;
-  const read_status read = read_data_file(path.c_str(), &bytes);
-  if (read == read_status::missing && c.settings_file.empty()) return 0;
-  if (read != read_status::done) {
-    std::fprintf(err, "portelia-report: %s %s\n", path.c_str(), read == read_status::missing ? "がありません" : "を読めません");
-    return 1;
-  }
-  std::vector<settings_problem> problems;
-  *settings = read_month_settings(bytes, &problems);
-  for (const settings_problem& p : problems)
-    std::fprintf(err, "portelia-report: %s\n", settings_problem_text(path, p).c_str());
-  return problems.empty() ? 0 : 2;
 }
 
 // Display columns of UTF-8 text: characters beyond U+07FF count two.
@@ -136,62 +113,27 @@ std::string summary(const work_log& log, const std::vector<work_day>& days, cons
 }  // namespace
 
 int run_report(const report_command& command, int64_t now, std::FILE* out, std::FILE* err) {
-  report_command c = command;
-  if (const std::string* output = output_in_data_folder(c)) {
+  if (const std::string* output = output_in_data_folder(command)) {
     std::fprintf(err, "portelia-report: %s はデータフォルダの中です (データフォルダには書きません)\n%s", output->c_str(),
                  usage_text());
     return 2;
   }
-  month_settings office;
-  const int read = read_settings(c, &office, err);
-  if (read != 0) return read;
-  if (c.closing_day >= 0) office.closing_day = c.closing_day;
-  if (!c.has_day_starts) c.settings.day_starts = office.day_starts;
-  resolve_month(office.closing_day, &c);
+  month_close close;
+  std::vector<std::string> problems;
+  const close_status status = close_month(command, now, &close, &problems);
+  for (const std::string& p : problems) std::fprintf(err, "portelia-report: %s\n", p.c_str());
+  if (status != close_status::done) return status == close_status::bad_settings ? 2 : 1;
+  for (const skipped_line& s : close.input.skipped)
+    std::fprintf(err, "portelia-report: %s: %s (使いません)\n", line_text(close.input.log, s.where).c_str(), s.why.c_str());
 
-  report_input input;
-  std::string error;
-  if (!read_data_folders(c.folders, clock_slack, &input, &error)) {
-    std::fprintf(err, "portelia-report: %s\n", error.c_str());
-    return 1;
-  }
-  for (const skipped_line& s : input.skipped)
-    std::fprintf(err, "portelia-report: %s: %s (使いません)\n", line_text(input.log, s.where).c_str(), s.why.c_str());
-
-  report_settings settings = c.settings;
-  settings.now = now;
-  settings.office = office;
-  // The days of the first week before the period count toward its weekly
-  // limit: they are read as context and then left out.
-  const int64_t first_day = settings.first_day;
-  if (first_day != INT64_MIN) settings.first_day = week_first_day(first_day, office.week_starts);
-  work_day_list list = work_days(input.log, settings);
-  payroll_sheet sheet = payroll_sheet_of(input.log, list, office, first_day);
-  const auto context = std::find_if(list.days.begin(), list.days.end(),
-                                    [&](const work_day& d) { return d.day >= first_day; }) - list.days.begin();
-  list.days.erase(list.days.begin(), list.days.begin() + context);
-  sheet.days.erase(sheet.days.begin(), sheet.days.begin() + context);
-  sheet.counted.erase(sheet.counted.begin(), sheet.counted.begin() + context);
-  settings.first_day = first_day;
-  const std::vector<work_day>& days = list.days;
-  const auto totals = person_totals(input.log, days);
-
+  const report_command& c = close.command;
   bool good = true;
-  if (!c.csv.empty()) good = write_output(c.csv, day_table_csv(input.log, days, sheet, c.utf8), out, err) && good;
-  if (!c.totals.empty()) good = write_output(c.totals, month_table_csv(input.log, totals, c.utf8), out, err) && good;
-  if (!c.payroll.empty()) good = write_output(c.payroll, payroll_csv(input.log, sheet, c.utf8), out, err) && good;
-  if (!c.html.empty()) {
-    page_period period{c.period_title.empty() ? "記録のある全期間" : c.period_title, settings.first_day,
-                       settings.last_day, settings.day_starts};
-    if (c.period_title.empty() && !days.empty()) {
-      period.first_day = days.front().day;
-      period.last_day = days.back().day;
-      period.title = date_text(period.first_day) + "〜" + date_text(period.last_day);
-    }
-    good = write_output(c.html, html_page(input.log, list, totals, period), out, err) && good;
-  }
+  if (!c.csv.empty()) good = write_output(c.csv, close_day_table_csv(close, c.utf8), out, err) && good;
+  if (!c.totals.empty()) good = write_output(c.totals, close_month_table_csv(close, c.utf8), out, err) && good;
+  if (!c.payroll.empty()) good = write_output(c.payroll, close_payroll_csv(close, c.utf8), out, err) && good;
+  if (!c.html.empty()) good = write_output(c.html, close_html_page(close), out, err) && good;
   if (c.csv != "-" && c.totals != "-" && c.html != "-" && c.payroll != "-") {
-    const std::string text = summary(input.log, days, totals, c);
+    const std::string text = summary(close.input.log, close.list.days, close.totals, c);
     std::fwrite(text.data(), 1, text.size(), out);
   }
   return good ? 0 : 1;
