@@ -9,7 +9,7 @@
 
 namespace {
 
-const char page_style[] = R"(
+const char style_text[] = R"(
 @page { size: A4 portrait; margin: 12mm; }
 * { box-sizing: border-box; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 body { font-family: "IPAGothic", "IPAexGothic", "Noto Sans CJK JP", "Yu Gothic", "Meiryo", sans-serif;
@@ -51,7 +51,11 @@ td.h0 { background: #fff; } td.h1 { background: #dbe6f6; } td.h2 { background: #
 td.flag { outline: 2px solid #d43f3a; outline-offset: -2px; }
 )";
 
-void escape(std::string* out, const std::string& text) {
+}  // namespace
+
+const char* html_page_style() { return style_text; }
+
+void append_html_text(std::string* out, std::string_view text) {
   for (const char c : text) {
     switch (c) {
       case '&': *out += "&amp;"; break;
@@ -63,6 +67,10 @@ void escape(std::string* out, const std::string& text) {
     }
   }
 }
+
+namespace {
+
+void escape(std::string* out, const std::string& text) { append_html_text(out, text); }
 
 std::string clock_of(int64_t day, int64_t time) {
   std::string text;
@@ -159,7 +167,7 @@ void append_day(std::string* out, const work_log& log, const work_day_list& list
                 const axis& a) {
   const std::vector<work_day>& days = list.days;
   const int64_t day = days[first].day;
-  *out += "<section class=\"day\" data-date=\"" + date_text(day) + "\">\n<h3>" + day_title(day) + "</h3>\n";
+  *out += "<section class=\"day\" id=\"" + day_anchor(day) + "\" data-date=\"" + date_text(day) + "\">\n<h3>" + day_title(day) + "</h3>\n";
   *out += "<div class=\"chart\">\n";
   append_ticks(out, a);
   for (size_t i = first; i < end; ++i) {
@@ -227,23 +235,38 @@ void append_grid(std::string* out, const work_log& log, const std::vector<work_d
 
 }  // namespace
 
+std::string day_anchor(int64_t day) {
+  int y, m, d;
+  date_of_day(day, &y, &m, &d);
+  char text[16];
+  std::snprintf(text, sizeof text, "d%04d-%02d-%02d", y, m, d);
+  return text;
+}
+
 std::string html_page(const work_log& log, const work_day_list& list,
                       const std::vector<person_total>& totals, const page_period& period) {
-  const std::vector<work_day>& days = list.days;
   std::string out;
-  out.reserve(4096 + days.size() * 600);
+  out.reserve(4096 + list.days.size() * 600);
   out += "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\">\n"
          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>勤務時間レポート ";
   escape(&out, period.title);
   out += "</title>\n<style>";
-  out += page_style;
+  out += style_text;
   out += "</style></head><body>\n<h1>勤務時間レポート</h1>\n<p class=\"period\">";
   escape(&out, period.title);
   std::string starts;
   append_clock(&starts, 0, period.day_starts);
   out += " ・ 一日の区切り " + starts + " ・ 翌朝の時刻は 24 時以降で表示</p>\n";
+  append_page_sections(&out, log, list, totals, period);
+  out += "</body></html>\n";
+  return out;
+}
 
+void append_page_sections(std::string* page, const work_log& log, const work_day_list& list,
+                          const std::vector<person_total>& totals, const page_period& period) {
+  const std::vector<work_day>& days = list.days;
+  std::string& out = *page;
   out += "<section class=\"overview\">\n<h2>月のまとめ</h2>\n<table class=\"totals\"><tr><th>氏名</th><th>出勤日数</th>"
          "<th>勤務時間合計</th><th>時間</th><th>注意</th><th></th></tr>\n";
   int64_t most = 1;
@@ -282,6 +305,4 @@ std::string html_page(const work_log& log, const work_day_list& list,
     append_day(&out, log, list, first, end, a);
     first = end;
   }
-  out += "</body></html>\n";
-  return out;
 }

@@ -4,6 +4,7 @@
 // (its content security policy forbids it) and is laid out for A4 paper.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/work_days.h"
@@ -17,3 +18,17 @@ struct page_period {
 
 std::string html_page(const work_log& log, const work_day_list& days,
                       const std::vector<person_total>& totals, const page_period& period);
+
+// The page's overview and day records (what follows its title), appended to
+// `page`: for a page that has its own head, such as the office's.
+void append_page_sections(std::string* page, const work_log& log, const work_day_list& days,
+                          const std::vector<person_total>& totals, const page_period& period);
+
+// The page's style sheet, shared with the office's pages.
+const char* html_page_style();
+
+// Appends `text` (UTF-8) with the characters that mean markup escaped.
+void append_html_text(std::string* out, std::string_view text);
+
+// The id of a day's section ("d2026-04-01"), for links to it.
+std::string day_anchor(int64_t day);
