@@ -1,0 +1,133 @@
+#include "office/office_server.h"
+
+#include <cctype>
+#include <ctime>
+
+#include "office/office_pages.h"
+#include "office/office_routes.h"
+#include "office/page_frame.h"
+#include "report/civil_time.h"
+#include "report/html_page.h"
+#include "report/report_process.h"
+
+namespace {
+
+const char content_policy[] =
+    "default-src 'none'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self'; "
+    "connect-src 'self'; form-action 'self'; base-uri 'none'; frame-ancestors 'none'";
+
+void refuse(httplib::Response& response, int status, const std::string& message) {
+  send_page(response, problem_page("開けません", message), status);
+}
+
+// The answer to a request before any page sees it: handled (refused, or the
+// secret traded) or left to the routes.
+httplib::Server::HandlerResponse guard(office_site& site, const httplib::Request& request,
+                                       httplib::Response& response) {
+  if (request.headers.size() > request_header_limit) {
+    refuse(response, 431, "要求のヘッダーが多すぎます");
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  if (!host_allowed(request.get_header_value("Host"), site.hosts)) {
+    refuse(response, 403, "このアドレスでは開けません");
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  const std::string session = cookie_value(request.get_header_value("Cookie"), session_cookie);
+  if (request.path == "/login" && request.method == "GET" && request.has_param("secret")) {
+    const std::string id = site.access.trade_secret(request.get_param_value("secret"));
+    if (id.empty()) {
+      refuse(response, 403, "このアドレスはもう使われました。時計の「勤怠管理」から開き直してください");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    response.set_header("Set-Cookie", std::string(session_cookie) + "=" + id + "; Path=/; HttpOnly; SameSite=Strict" +
+                                          (site.command.listen.empty() ? "" : "; Secure"));
+    response.set_redirect("/", 303);
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  const std::string token = session.empty() ? std::string() : site.access.token_of(session);
+  if (token.empty()) {
+    refuse(response, 403, "このページを開くには、時計の「勤怠管理」から開き直してください");
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  if (request.method != "GET" && request.method != "HEAD") {
+    if (request.method != "POST") {
+      refuse(response, 405, "この方法の要求は受け付けません");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (!origin_allowed(request.get_header_value("Origin"), request.get_header_value("Referer"), site.origins)) {
+      refuse(response, 403, "ほかのサイトからの変更は受け付けません");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // The token is compared before the body's form is read by a route.
+    if (!same_secret(request.get_param_value("token"), token)) {
+      refuse(response, 403, "画面が古くなりました。ページを読み込み直してからやり直してください");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+  }
+  return httplib::Server::HandlerResponse::Unhandled;
+}
+
+}  // namespace
+
+int64_t civil_now() {
+  std::tm local{};
+  if (!local_time(std::time(nullptr), &local)) return 0;
+  return days_from_date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * 86400 + local.tm_hour * 3600 +
+         local.tm_min * 60 + local.tm_sec;
+}
+
+std::string request_token(const office_site& site, const httplib::Request& request) {
+  const std::string session = cookie_value(request.get_header_value("Cookie"), session_cookie);
+  return session.empty() ? std::string() : site.access.token_of(session);
+}
+
+void send_page(httplib::Response& response, const std::string& page, int status) {
+  response.status = status;
+  response.set_content(page, "text/html; charset=utf-8");
+}
+
+void set_site_address(office_site& site, const std::string& scheme, const std::string& host, int port) {
+  const std::string port_text = std::to_string(port);
+  site.hosts = {host + ":" + port_text};
+  if (host == "127.0.0.1") site.hosts.push_back("localhost:" + port_text);
+  site.origins.clear();
+  for (const std::string& h : site.hosts) site.origins.push_back(scheme + "://" + h);
+}
+
+void mount_office(httplib::Server& server, office_site& site) {
+  server.set_payload_max_length(request_body_limit);
+  server.set_read_timeout(request_seconds, 0);
+  server.set_write_timeout(request_seconds, 0);
+  server.set_keep_alive_timeout(5);
+  server.set_keep_alive_max_count(50);
+  server.new_task_queue = [] { return new httplib::ThreadPool(server_threads); };
+  server.set_default_headers({{"Content-Security-Policy", content_policy},
+                              {"X-Content-Type-Options", "nosniff"},
+                              {"X-Frame-Options", "DENY"},
+                              {"Referrer-Policy", "same-origin"},
+                              {"Cache-Control", "no-store"}});
+  server.set_pre_routing_handler(
+      [&site](const httplib::Request& request, httplib::Response& response) { return guard(site, request, response); });
+  server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    if (!response.body.empty()) return;
+    const std::string message = response.status == 404   ? "そのページはありません"
+                                : response.status == 413 ? "要求が大きすぎます"
+                                                          : "要求を受け付けられませんでした";
+    send_page(response, problem_page("開けません", message), response.status);
+  });
+  server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+    send_page(response, problem_page("エラー", "ページを作れませんでした"), 500);
+  });
+
+  server.Get("/office.css", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(std::string(html_page_style()) + office_style(), "text/css; charset=utf-8");
+  });
+  server.Get("/office.js", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(office_script(), "text/javascript; charset=utf-8");
+  });
+  mount_today_pages(server, site);
+  mount_month_pages(server, site);
+  mount_correction_pages(server, site);
+  mount_staff_page(server, site);
+  mount_settings_page(server, site);
+}

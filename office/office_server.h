@@ -1,0 +1,21 @@
+// The office page's web server: the routes of every page and the defences
+// every request passes first (the Host it names, its session, the Origin
+// and token of a change, the limits on size and time).
+#pragma once
+#include <httplib.h>
+
+#include "office/office_site.h"
+
+// The limits of one request and of the server.
+inline constexpr size_t request_body_limit = 64 * 1024;
+inline constexpr size_t request_header_limit = 64;
+inline constexpr int request_seconds = 10;
+inline constexpr int server_threads = 8;
+
+// Sets up `server` for `site`: the defences, the headers of every answer and
+// every page's routes.
+void mount_office(httplib::Server& server, office_site& site);
+
+// Sets the names and origins `site` answers to for a server listening on
+// `host`:`port` over `scheme` ("http" or "https").
+void set_site_address(office_site& site, const std::string& scheme, const std::string& host, int port);

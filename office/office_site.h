@@ -1,0 +1,34 @@
+// What every request handler of the office page shares: the command, who
+// may come in, the names this server answers to, and the one lock its
+// writers take. Built once at start; handlers run on the server's threads.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "office/office_access.h"
+#include "office/office_command.h"
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
+struct office_site {
+  office_command command;
+  office_access access;
+  std::vector<std::string> hosts;    // Host headers accepted ("127.0.0.1:8080", ...)
+  std::vector<std::string> origins;  // Origins accepted ("http://127.0.0.1:8080", ...)
+  std::mutex writer;                 // held while corrections.txt or portelia.ini is written
+};
+
+// The current local time in civil seconds (report/civil_time.h).
+int64_t civil_now();
+
+// The token of the request's session (empty when it has none), for the
+// forms of a page.
+std::string request_token(const office_site& site, const httplib::Request& request);
+
+// Answers with a whole page (UTF-8 HTML).
+void send_page(httplib::Response& response, const std::string& page, int status = 200);
