@@ -68,13 +68,20 @@ label { margin-right: .6em; }
 input[type=text], input[type=datetime-local], input[type=number], select { font-size: 10pt; padding: 2px 4px; }
 button { font-size: 10pt; padding: 3px 10px; }
 .scroll { overflow-x: auto; }
+/* Today's short tables as wide as their text; a row of the payroll table (which scrolls) on one
+   line, and names on one line. */
+table#present, table#movements { width: auto; min-width: min(100%, 36em); }
+table#payroll td, table.totals td:first-child, table.days td:first-child { white-space: nowrap; }
+/* A stay that ends after the next work day starts is cut at the chart's end, not drawn over the page. */
+.track { overflow: hidden; }
 @media (max-width: 700px) {
   body.office { padding: 0 6px; font-size: 11pt; }
   table { font-size: 9pt; }
 }
 @media print {
   .office-nav, form, .no-print { display: none; }
-  body.office { max-width: none; padding: 0; }
+  /* The report's side room: the hour marks at a chart's ends stand half outside it. */
+  body.office { max-width: none; padding: 0 4mm; }
 }
 )";
 }

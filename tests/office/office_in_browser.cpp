@@ -151,6 +151,12 @@ bool office_in_browser::set_screen(int width, int height, bool mobile) {
   return done.is_object();
 }
 
+bool office_in_browser::set_print_media(bool print) {
+  const json done = browser_->call("Emulation.setEmulatedMedia", {{"media", print ? "print" : ""}}, session_);
+  if (!done.is_object()) problem = "the browser did not take the media";
+  return done.is_object();
+}
+
 std::string office_in_browser::screenshot() {
   const json shot = browser_->call("Page.captureScreenshot", {{"format", "png"}}, session_);
   if (!shot.is_object() || !shot["data"].is_string()) {

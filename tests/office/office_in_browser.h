@@ -56,6 +56,8 @@ class office_in_browser {
   // Shows the page as a `width` x `height` screen ("mobile" lays it out as a
   // phone does) from now on.
   bool set_screen(int width, int height, bool mobile);
+  // Lays the page out as it prints (true) or as it shows (false).
+  bool set_print_media(bool print);
   // The part of the page on the screen, as PNG bytes; empty on failure.
   std::string screenshot();
   // The page printed as the browser prints it, as PDF bytes; empty on failure.
