@@ -117,7 +117,6 @@ int serve_network(office_site& site, const sigset_t& stop_signals) {
   if (port <= 0) return 1;
   const std::string shown = v6 ? "[" + host + "]" : host;
   set_site_address(site, "https", shown, port);
-  if (host == "0.0.0.0" || host == "::") site.ip_host_port = port;
   const std::string address = "https://" + shown + ":" + std::to_string(port) + "/";
   std::printf("%s\n", address.c_str());
   std::printf("証明書の SHA-256 指紋: %s\n", certificate_fingerprint(certificate.cert.get()).c_str());

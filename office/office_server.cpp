@@ -113,6 +113,9 @@ void set_site_address(office_site& site, const std::string& scheme, const std::s
   if (host == "127.0.0.1") site.hosts.push_back("localhost:" + port_text);
   site.origins.clear();
   for (const std::string& h : site.hosts) site.origins.push_back(scheme + "://" + h);
+  // On every address the server is reached by any of the machine's IP
+  // addresses, which may change while it runs: any IP literal is taken.
+  if (host == "0.0.0.0" || host == "[::]") site.ip_host_port = port;
 }
 
 void mount_office(httplib::Server& server, office_site& site) {

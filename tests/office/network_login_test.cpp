@@ -36,6 +36,16 @@ std::string quick_hash() {
   return hash;
 }
 
+struct guard_case {
+  const char* what;
+  const char* method;
+  const char* path;
+  const char* host;    // without the port; nullptr: the server's own
+  const char* origin;  // nullptr: the server's own
+  const char* body;
+  int status;
+};
+
 class network_login_test : public testing::Test {
  protected:
   void SetUp() override {
@@ -81,6 +91,19 @@ class network_login_test : public testing::Test {
   httplib::Result login(const std::string& offered, const std::string& from = "") const {
     return client()->Post("/login", {{"Origin", from.empty() ? origin : from}},
                          httplib::Params{{"password", offered}});
+  }
+
+  // Sends the request of case `c`.
+  httplib::Result ask(const guard_case& c) const {
+    httplib::Request request;
+    request.method = c.method;
+    request.path = c.path;
+    if (c.host != nullptr) request.set_header("Host", std::string(c.host) + ":" + std::to_string(port));
+    const std::string from = c.origin == nullptr ? origin : c.origin;
+    if (!from.empty()) request.set_header("Origin", from);
+    request.body = c.body;
+    if (request.method == "POST") request.set_header("Content-Type", "application/x-www-form-urlencoded");
+    return client()->send(request);
   }
 
   temp_folder folder{"portelia-office"};
@@ -143,15 +166,6 @@ TEST_F(network_login_test, an_address_has_one_login_under_way_at_a_time) {
   EXPECT_EQ(refused->status, 403);
 }
 
-struct guard_case {
-  const char* what;
-  const char* method;
-  const char* path;
-  const char* host;    // nullptr: the server's own
-  const char* origin;  // nullptr: the server's own
-  const char* body;
-  int status;
-};
 
 // Without a session only the login reaches anything, and the local mode's
 // one-time secret opens nothing.
@@ -170,17 +184,7 @@ TEST_F(network_login_test, without_a_session_only_the_login_is_served) {
       {"a change without a session", "POST", "/settings", nullptr, nullptr, "token=x", 403},
   };
   for (const guard_case& c : cases) {
-    httplib::Headers headers;
-    if (c.host != nullptr) headers.emplace("Host", std::string(c.host) + ":" + std::to_string(port));
-    const std::string from = c.origin == nullptr ? origin : c.origin;
-    if (!from.empty()) headers.emplace("Origin", from);
-    httplib::Request request;
-    request.method = c.method;
-    request.path = c.path;
-    request.headers = headers;
-    request.body = c.body;
-    if (request.method == "POST") request.set_header("Content-Type", "application/x-www-form-urlencoded");
-    const httplib::Result result = client()->send(request);
+    const httplib::Result result = ask(c);
     ASSERT_TRUE(result) << c.what;
     EXPECT_EQ(result->status, c.status) << c.what;
     EXPECT_TRUE(result->get_header_value("Set-Cookie").empty()) << c.what;
@@ -189,6 +193,34 @@ TEST_F(network_login_test, without_a_session_only_the_login_is_served) {
   const httplib::Result today = client()->Get("/");
   ASSERT_TRUE(today);
   EXPECT_NE(today->body.find("name=\"password\""), std::string::npos);
+}
+
+// Listening on every address, the server is reached by any of the
+// machine's IP addresses, and never by a name; a login's origin is the
+// address it was reached by.
+TEST_F(network_login_test, on_every_address_any_ip_literal_names_the_server_and_no_name_does) {
+  set_site_address(site, "https", "0.0.0.0", port);
+  const std::string other = "https://127.0.0.2:" + std::to_string(port);
+  const std::string v6 = "https://[::1]:" + std::to_string(port);
+  const std::string right = std::string("password=") + password;
+  const guard_case cases[] = {
+      {"the form at 127.0.0.1", "GET", "/login", "127.0.0.1", nullptr, "", 200},
+      {"the form at another address", "GET", "/login", "127.0.0.2", nullptr, "", 200},
+      {"the form at an IPv6 address", "GET", "/login", "[::1]", nullptr, "", 200},
+      {"the form by a name", "GET", "/login", "evil.example", nullptr, "", 403},
+      {"the form by localhost", "GET", "/login", "localhost", nullptr, "", 403},
+      {"a login at its own address", "POST", "/login", "127.0.0.2", other.c_str(), right.c_str(), 303},
+      {"a login at an IPv6 address", "POST", "/login", "[::1]", v6.c_str(), right.c_str(), 303},
+      {"a login from a page of another address", "POST", "/login", "127.0.0.2", nullptr, right.c_str(), 403},
+  };
+  for (const guard_case& c : cases) {
+    const httplib::Result result = ask(c);
+    ASSERT_TRUE(result) << c.what;
+    EXPECT_EQ(result->status, c.status) << c.what;
+  }
+  const httplib::Result other_port = client()->Get("/login", {{"Host", "127.0.0.1:" + std::to_string(port + 1)}});
+  ASSERT_TRUE(other_port);
+  EXPECT_EQ(other_port->status, 403);
 }
 
 TEST_F(network_login_test, plain_http_to_the_https_port_gets_no_page) {
