@@ -146,6 +146,15 @@ TEST(set_password, replaces_a_file_open_to_others_with_one_closed_to_them) {
   EXPECT_TRUE(password_matches(hash, "new password here"));
 }
 
+TEST(set_password, says_so_when_the_file_cannot_be_written) {
+  temp_folder folder("portelia-office");
+  const fs::path missing = folder / "no such folder";
+  office_run run(folder, {"--set-password", missing.string()}, "correct horse battery\n");
+  EXPECT_EQ(run.status(), 1);
+  EXPECT_NE(run.err().find((missing / "portelia-office.pass").string()), std::string::npos) << run.err();
+  EXPECT_FALSE(fs::exists(missing));
+}
+
 TEST(listen, refuses_to_start_without_a_password_kept_for_its_owner_alone) {
   temp_folder folder("portelia-office");
   {
