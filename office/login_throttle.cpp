@@ -66,6 +66,7 @@ void login_throttle::forget_old(std::chrono::steady_clock::time_point now) {
     for (const auto& entry : failures_) times.push_back(entry.second.last);
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
     const auto middle = times[times.size() / 2];
-    for (auto i = failures_.begin(); i != failures_.end();) i = i->second.last < middle ? failures_.erase(i) : std::next(i);
+    for (auto i = failures_.begin(); i != failures_.end();)
+      i = i->second.last < middle ? failures_.erase(i) : std::next(i);
   }
 }

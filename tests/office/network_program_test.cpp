@@ -134,7 +134,8 @@ TEST(set_password, replaces_a_file_open_to_others_with_one_closed_to_them) {
   const fs::path kept = folder / "portelia-office.pass";
   ASSERT_TRUE(write_file(kept, "old\n"));
   ASSERT_TRUE(write_file(folder / "portelia-office.pass.tmp", "left by a power cut\n"));
-  fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(kept,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(folder / "portelia-office.pass.tmp", fs::perms::all);
   office_run run(folder, {"--set-password", folder.path().string()}, "new password here\n");
   ASSERT_EQ(run.status(), 0) << run.err();
