@@ -11,3 +11,4 @@ void mount_month_pages(httplib::Server& server, office_site& site);       // /mo
 void mount_correction_pages(httplib::Server& server, office_site& site);  // /corrections
 void mount_staff_page(httplib::Server& server, office_site& site);        // /staff
 void mount_settings_page(httplib::Server& server, office_site& site);     // /settings
+void mount_login_page(httplib::Server& server, office_site& site);        // /login (network mode)

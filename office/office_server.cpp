@@ -28,12 +28,29 @@ httplib::Server::HandlerResponse guard(office_site& site, const httplib::Request
     refuse(response, 431, "要求のヘッダーが多すぎます");
     return httplib::Server::HandlerResponse::Handled;
   }
-  if (!host_allowed(request.get_header_value("Host"), site.hosts)) {
+  const bool network = !site.command.listen.empty();
+  const std::string host = request.get_header_value("Host");
+  if (!host_allowed(host, site.hosts) && !(site.ip_host_port != 0 && ip_host_allowed(host, site.ip_host_port))) {
     refuse(response, 403, "このアドレスでは開けません");
     return httplib::Server::HandlerResponse::Handled;
   }
   const std::string session = cookie_value(request.get_header_value("Cookie"), session_cookie);
-  if (request.path == "/login" && request.method == "GET" && request.has_param("secret")) {
+  // On every address the origin a page of this server sends is the Host it
+  // was reached by, already checked above.
+  const std::vector<std::string> origins =
+      site.ip_host_port != 0 ? std::vector<std::string>{"https://" + host} : site.origins;
+  // Network mode lets a login reach its form, the style and its answer
+  // without a session, and never trades the local secret.
+  if (network && request.method == "GET" && (request.path == "/login" || request.path == "/office.css"))
+    return httplib::Server::HandlerResponse::Unhandled;
+  if (network && request.method == "POST" && request.path == "/login") {
+    if (!origin_allowed(request.get_header_value("Origin"), request.get_header_value("Referer"), origins)) {
+      refuse(response, 403, "ほかのサイトからのログインは受け付けません");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  }
+  if (!network && request.path == "/login" && request.method == "GET" && request.has_param("secret")) {
     const std::string id = site.access.trade_secret(request.get_param_value("secret"));
     if (id.empty()) {
       refuse(response, 403, "このアドレスはもう使われました。時計の「勤怠管理」から開き直してください");
@@ -45,6 +62,10 @@ httplib::Server::HandlerResponse guard(office_site& site, const httplib::Request
     return httplib::Server::HandlerResponse::Handled;
   }
   const std::string token = session.empty() ? std::string() : site.access.token_of(session);
+  if (token.empty() && network) {
+    send_page(response, login_page("ログインしてください"), 403);
+    return httplib::Server::HandlerResponse::Handled;
+  }
   if (token.empty()) {
     refuse(response, 403, "このページを開くには、時計の「勤怠管理」から開き直してください");
     return httplib::Server::HandlerResponse::Handled;
@@ -54,7 +75,7 @@ httplib::Server::HandlerResponse guard(office_site& site, const httplib::Request
       refuse(response, 405, "この方法の要求は受け付けません");
       return httplib::Server::HandlerResponse::Handled;
     }
-    if (!origin_allowed(request.get_header_value("Origin"), request.get_header_value("Referer"), site.origins)) {
+    if (!origin_allowed(request.get_header_value("Origin"), request.get_header_value("Referer"), origins)) {
       refuse(response, 403, "ほかのサイトからの変更は受け付けません");
       return httplib::Server::HandlerResponse::Handled;
     }
@@ -92,6 +113,9 @@ void set_site_address(office_site& site, const std::string& scheme, const std::s
   if (host == "127.0.0.1") site.hosts.push_back("localhost:" + port_text);
   site.origins.clear();
   for (const std::string& h : site.hosts) site.origins.push_back(scheme + "://" + h);
+  // On every address the server is reached by any of the machine's IP
+  // addresses, which may change while it runs: any IP literal is taken.
+  if (host == "0.0.0.0" || host == "[::]") site.ip_host_port = port;
 }
 
 void mount_office(httplib::Server& server, office_site& site) {
@@ -130,4 +154,5 @@ void mount_office(httplib::Server& server, office_site& site) {
   mount_correction_pages(server, site);
   mount_staff_page(server, site);
   mount_settings_page(server, site);
+  if (!site.command.listen.empty()) mount_login_page(server, site);
 }

@@ -17,5 +17,7 @@ inline constexpr int server_threads = 8;
 void mount_office(httplib::Server& server, office_site& site);
 
 // Sets the names and origins `site` answers to for a server listening on
-// `host`:`port` over `scheme` ("http" or "https").
+// `host`:`port` over `scheme` ("http" or "https"). `host` is an IPv4
+// address or an IPv6 one in brackets; on 0.0.0.0 or [::] every IP literal
+// with the port is a name of the server (office_site::ip_host_port).
 void set_site_address(office_site& site, const std::string& scheme, const std::string& host, int port);
