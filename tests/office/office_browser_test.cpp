@@ -180,6 +180,11 @@ TEST_F(office_in_a_browser, follows_the_clock_and_closes_the_month) {
     at = csv.find('\n', at) + 1;
   }
 
+  // The chooser moves to another month's page.
+  ASSERT_TRUE(office.submit_form("form[action='/month']", {{"m", "2025-01"}})) << office.problem;
+  EXPECT_EQ(office.evaluate("location.pathname + location.search"), "/month?m=2025-01");
+  EXPECT_EQ(office.evaluate("document.querySelector('h1').textContent"), "月次 2025/01/01〜2025/01/31");
+
   // TODO(lead): when the 訂正 and 設定 pages land, go on here: on
   // /corrections?m=<the month holding two days ago>, add 鈴木's missing out
   // with office.submit_form(<his flag's form>, {{"time", ...}, {"by", ...},
