@@ -51,6 +51,7 @@ bool open_office_page(HWND owner) {
   INT_PTR started = SE_ERR_FNF;
   if (office_program_path(program)) {
     // No folder given: it serves the current folder, the clock's data folder.
+    // No owner window: when it fails, the box below is the one that says so.
     started = reinterpret_cast<INT_PTR>(
         ShellExecuteA(nullptr, "open", program, "--open", nullptr, SW_SHOWNORMAL));
   }
