@@ -2,7 +2,9 @@
 // corrections made with what each changed. A change is one whole line
 // appended to corrections.txt, the same as portelia-report correct writes,
 // and is undone by another such line, never by editing the file.
+#include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "formats/data_files.h"
 #include "formats/text_code.h"
@@ -192,7 +194,7 @@ void append_corrections(std::string* out, const month_close& close, const std::v
       ++shown;
       line_ref where = c.where;
       where.folder = static_cast<int32_t>(k);
-      *out += folder.in_force[i] ? "<tr>" : "<tr class=\"undone\">";
+      *out += folder.in_force[i] ? "<tr>" : "<tr class=\"undone\" style=\"color:#888\">";
       *out += "<td>";
       append_text(out, line_text(log, where));
       *out += "</td><td class=\"num\">";

@@ -229,3 +229,43 @@ TEST_F(office_server_test, a_change_from_another_site_or_twice_the_same_undo_is_
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(office_server_test, with_several_folders_a_correction_goes_to_the_folder_of_its_line) {
+  const auto door1 = folder / "door1";
+  const auto door2 = folder / "door2";
+  std::filesystem::create_directories(door1);
+  std::filesystem::create_directories(door2);
+  ASSERT_TRUE(write_file(door1 / "in_out.txt", sjis_lines({"2026/04/01 09:00:00 in__入室 佐藤"})));
+  ASSERT_TRUE(write_file(door2 / "in_out.txt",
+                         sjis_lines({"2026/04/01 08:00:00 in__入室 山田", "2026/04/01 09:00:00 in__入室 鈴木"})));
+  site.command.folders = {door1.string(), door2.string()};
+  const std::string body = page("/corrections?m=2026-04");
+  // The form that mends 鈴木's flag (line 2 of door2) names the second folder.
+  const auto flag = body.find("鈴木: 退室忘れ(");
+  ASSERT_NE(flag, std::string::npos) << body;
+  const auto form = body.find("name=\"folder\" value=\"", flag);
+  ASSERT_NE(form, std::string::npos);
+  EXPECT_EQ(body.substr(form + 21, 2), "1\"");
+
+  const std::string form_token = token(body);
+  auto answer = post("/corrections/add", {{"token", form_token}, {"m", "2026-04"}, {"folder", "1"}, {"name", "鈴木"},
+                                          {"direction", "out"}, {"time", "2026-04-01T17:00"}, {"by", "a"}, {"reason", "b"}});
+  ASSERT_TRUE(answer);
+  ASSERT_EQ(answer->status, 303) << answer->body;
+  EXPECT_FALSE(std::filesystem::exists(door1 / "corrections.txt"));
+  EXPECT_EQ(read_file(door2 / "corrections.txt").substr(19), sjis("\tadd\tout\t2026/04/01 17:00:00\t鈴木\ta\tb\r\n"));
+  // A void applies to the folder named: line 1 of door1 is 佐藤's in.
+  answer = post("/corrections/void", {{"token", form_token}, {"m", "2026-04"}, {"folder", "0"}, {"line", "1"},
+                                      {"by", "a"}, {"reason", "b"}});
+  ASSERT_EQ(answer->status, 303) << answer->body;
+  EXPECT_EQ(read_file(door1 / "corrections.txt").substr(19),
+            sjis("\tvoid\t1\t2026/04/01 09:00:00 in__入室 佐藤\ta\tb\r\n"));
+  const std::string after = page("/corrections?m=2026-04");
+  EXPECT_EQ(after.find("鈴木: 退室忘れ("), std::string::npos) << after;
+  EXPECT_EQ(after.find("佐藤: 退室忘れ("), std::string::npos) << after;
+  EXPECT_NE(after.find("山田: 退室忘れ("), std::string::npos) << after;
+}
+
+}  // namespace
