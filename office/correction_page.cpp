@@ -132,7 +132,7 @@ void append_flags(std::string* out, const month_close& close, const page_form_co
     for (const day_flag& f : d.flags) {
       ++shown;
       const person& who = log.people[static_cast<size_t>(d.person)];
-      *out += "<section class=\"flag\"><h3>";
+      *out += "<section class=\"flag\" style=\"margin:.4em 0 1.4em\"><h3>";
       append_text(out, date_text(d.day) + " " + who.name_utf8 + ": " + flag_words(log, f));
       *out += "</h3>\n<ul>";
       int32_t folder = 0;
@@ -166,8 +166,9 @@ void append_flags(std::string* out, const month_close& close, const page_form_co
         append_form_start(out, "/corrections/void", context, m->source.folder);
         append_hidden(out, "line", std::to_string(m->source.line));
         *out += "<span>";
-        append_text(out, line_text(log, m->source));
-        *out += " を</span>";
+        append_text(out, line_text(log, m->source) + " (" + clock_words(m->at) + (m->in ? " 入室" : " 退室") +
+                             ") を取り消す: ");
+        *out += "</span>";
         append_who_why(out);
         *out += "<button type=\"submit\">取り消す</button></form>\n";
       }

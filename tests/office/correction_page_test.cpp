@@ -269,3 +269,16 @@ TEST_F(office_server_test, with_several_folders_a_correction_goes_to_the_folder_
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(office_server_test, the_page_shows_the_month_holding_today_unless_one_is_named) {
+  ASSERT_TRUE(write_file(folder / "in_out.txt", sjis_lines(april)));
+  EXPECT_NE(page("/corrections").find("<h1>訂正 "), std::string::npos);
+  const auto answer = client->Get("/corrections?m=2026-4");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 400);
+  EXPECT_NE(answer->body.find("2026-04 のように"), std::string::npos) << answer->body;
+}
+
+}  // namespace
