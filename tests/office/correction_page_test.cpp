@@ -282,3 +282,17 @@ TEST_F(office_server_test, the_page_shows_the_month_holding_today_unless_one_is_
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(office_server_test, a_post_to_a_path_no_change_registered_is_refused_before_any_route) {
+  ASSERT_TRUE(write_file(folder / "in_out.txt", sjis_lines(april)));
+  const std::string form_token = token(page("/corrections?m=2026-04"));
+  for (const char* path : {"/corrections", "/month", "/corrections/add/", "/nothing"}) {
+    const auto answer = post(path, {{"token", form_token}});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 403) << path;
+  }
+}
+
+}  // namespace
