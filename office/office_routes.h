@@ -12,7 +12,8 @@
 // Routes a change (POST to `path`) to `handler` only when the request's
 // form carries its session's token; a missing or stale one answers 403 and
 // the handler never runs. Every change goes through here: the guard runs
-// before the form is read and cannot see the token.
+// before the form is read and cannot see the token, and refuses a POST to
+// any path not routed here. Call it before the server starts.
 using change_handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 void route_change(httplib::Server& server, office_site& site, const std::string& path, change_handler handler);
 

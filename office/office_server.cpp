@@ -1,5 +1,6 @@
 #include "office/office_server.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 
@@ -79,7 +80,12 @@ httplib::Server::HandlerResponse guard(office_site& site, const httplib::Request
       refuse(response, 403, "ほかのサイトからの変更は受け付けません");
       return httplib::Server::HandlerResponse::Handled;
     }
-    // The form's token is compared by route_change, once the body is read.
+    // The form's token is compared by route_change, once the body is read;
+    // a POST to a path it did not register would go without that check.
+    if (std::find(site.changes.begin(), site.changes.end(), request.path) == site.changes.end()) {
+      refuse(response, 403, "この変更は受け付けません");
+      return httplib::Server::HandlerResponse::Handled;
+    }
   }
   return httplib::Server::HandlerResponse::Unhandled;
 }
@@ -94,6 +100,7 @@ int64_t civil_now() {
 }
 
 void route_change(httplib::Server& server, office_site& site, const std::string& path, change_handler handler) {
+  site.changes.push_back(path);
   server.Post(path, [&site, handler](const httplib::Request& request, httplib::Response& response) {
     const std::string token = request_token(site, request);
     if (token.empty() || !same_secret(request.get_param_value("token"), token)) {

@@ -125,3 +125,36 @@ bool append_whole_line(const std::string& path, const std::string& line, std::st
   if (before == read_status::missing) store.sync_folder(name);
   return true;
 }
+
+record_status record_correction(const std::string& folder, correction fix, int64_t now, std::string* line,
+                                std::string* error) {
+  if (!fix.add) {
+    const char* name = fix.voids_correction ? corrections_file_name : movement_log_name;
+    const std::string path = data_file_path(folder, name);
+    std::string content;
+    const read_status read = read_data_file(path.c_str(), &content);
+    if (read != read_status::done) {
+      *error = path + (read == read_status::missing ? " がありません" : " を読めません");
+      return record_status::failed;
+    }
+    std::string_view text;
+    bool found = line_of(content, fix.void_line, &text);
+    std::vector<skipped_line> skipped;
+    if (found && fix.voids_correction) {
+      found = read_corrections(text, &skipped).size() == 1;
+    } else if (found) {
+      work_log check;
+      add_movements(text, 0, &check, &skipped);
+      found = !check.movements.empty();
+    }
+    if (!found) {
+      *error = std::string(name) + " " + std::to_string(fix.void_line) +
+               (fix.voids_correction ? "行は訂正の行ではありません" : "行は入退室の行ではありません");
+      return record_status::not_a_line;
+    }
+    fix.void_text = std::string(text);
+  }
+  *line = correction_line(fix, now);
+  return append_whole_line(data_file_path(folder, corrections_file_name), *line, error) ? record_status::done
+                                                                                         : record_status::failed;
+}
