@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstring>
 
 #include "formats/text_code.h"
 #include "report/civil_time.h"
@@ -58,22 +59,24 @@ class name_fields {
   std::vector<std::string> fields_;
 };
 
-// ",H:MM" of each payroll time from 労働時間 to 休憩控除, or empty cells.
-void append_figures(std::string* out, const payroll_figures* f) {
+// ",H:MM" of each payroll time from 労働時間 to 休憩控除 at `at`, or empty
+// cells; returns the end. Room for 8 * (1 + words_room) bytes.
+char* put_figures(char* at, const payroll_figures* f) {
   if (f == nullptr) {
-    out->append(",,,,,,,,");
-    return;
+    std::memcpy(at, ",,,,,,,,", 8);
+    return at + 8;
   }
-  // Written in place and appended at once: a table has a row for every
-  // work day, and appending each cell alone costs more than making it.
-  char text[8 * (1 + words_room)];
-  char* at = text;
   for (const int64_t t : {f->worked, f->scheduled, f->within_limits, f->overtime, f->over_60, f->late_night,
                           f->legal_day_off, f->break_taken}) {
     *at++ = ',';
     at = put_duration(at, t);
   }
-  out->append(text, at);
+  return at;
+}
+
+void append_figures(std::string* out, const payroll_figures* f) {
+  char text[8 * (1 + words_room)];
+  out->append(text, static_cast<size_t>(put_figures(text, f) - text));
 }
 
 std::string start(const char* header, bool utf8) {
@@ -101,9 +104,11 @@ std::string day_table_csv(const work_log& log, const std::vector<work_day>& days
     }
     out += date;
     out += names.of(d.person);
-    // The figures of the row, written in place and appended at once.
-    char figures[6 * words_room];
-    char* at = figures;
+    // The rest of the row, written in place and appended at once: a table
+    // has a row for every work day, and appending each cell alone costs
+    // more than making it.
+    char row[6 * words_room + 8 * (1 + words_room) + 2];
+    char* at = row;
     *at++ = ',';
     at = put_clock(at, d.day, d.first_in);
     *at++ = ',';
@@ -118,12 +123,13 @@ std::string day_table_csv(const work_log& log, const std::vector<work_day>& days
     if (d.flags.empty() && !d.still_in && d.corrections.empty()) {
       // Most rows end here, with no notes.
       *at++ = ',';
-      out.append(figures, at);
-      append_figures(&out, payroll);
-      out += "\r\n";
+      at = put_figures(at, payroll);
+      *at++ = '\r';
+      *at++ = '\n';
+      out.append(row, static_cast<size_t>(at - row));
       continue;
     }
-    out.append(figures, at);
+    out.append(row, static_cast<size_t>(at - row));
     if (!d.flags.empty() || d.still_in) {
       std::string notes = d.still_in ? "在室中" : "";
       if (!d.flags.empty()) notes += (notes.empty() ? "" : "、") + flag_words(log, d);
