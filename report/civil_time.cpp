@@ -117,5 +117,3 @@ std::string stamp_text(int64_t seconds) {
                 static_cast<int>(in_day / 60 % 60), static_cast<int>(in_day % 60));
   return date_text(day) + text;
 }
-
-int weekday_of(int64_t day) { return static_cast<int>(((day % 7) + 11) % 7); }
