@@ -27,21 +27,25 @@ class person_days {
 
   std::vector<work_day>& days() { return days_; }
 
-  void add_bar(const work_day& d, bar b) { bars_.push_back({d.day, b}); }
+  struct dated_bar {
+    int64_t day;
+    bar drawn;
+  };
 
-  // Puts the bars gathered so far at the end of `bars`, day by day, and
-  // points each day at its own.
-  void move_bars_to(std::vector<bar>* bars) {
+  // Puts the bars gathered in `gathered` at the end of `bars`, day by day,
+  // points each day at its own, and empties `gathered`.
+  void move_bars_to(std::vector<dated_bar>* gathered, std::vector<bar>* bars) {
     const auto by_day = [](const dated_bar& a, const dated_bar& b) { return a.day < b.day; };
-    if (!std::is_sorted(bars_.begin(), bars_.end(), by_day)) std::stable_sort(bars_.begin(), bars_.end(), by_day);
+    if (!std::is_sorted(gathered->begin(), gathered->end(), by_day))
+      std::stable_sort(gathered->begin(), gathered->end(), by_day);
     auto day = days_.begin();
-    for (const dated_bar& b : bars_) {
+    for (const dated_bar& b : *gathered) {
       while (day->day != b.day) ++day;
       if (day->bar_count == 0) day->first_bar = static_cast<uint32_t>(bars->size());
       ++day->bar_count;
       bars->push_back(b.drawn);
     }
-    bars_.clear();
+    gathered->clear();
   }
 
  private:
@@ -52,20 +56,20 @@ class person_days {
     return *days_.insert(where, std::move(d));
   }
 
-  struct dated_bar {
-    int64_t day;
-    bar drawn;
-  };
-
   int32_t person_;
   int64_t day_starts_;
   std::vector<work_day> days_;
-  std::vector<dated_bar> bars_;
 };
+
+// The bars of one person's days as they are laid, gathered in one array
+// that everyone in turn uses (person_days::move_bars_to empties it).
+using dated_bars = std::vector<person_days::dated_bar>;
+
+void add_bar(const work_day& d, bar b, dated_bars* bars) { bars->push_back({d.day, b}); }
 
 // Lays each stay on the work day of its in (of its out when it has none),
 // with its bar and its flags, in the order the stays closed.
-void lay_stays(std::span<const stay> stays, const report_settings& s, person_days* days) {
+void lay_stays(std::span<const stay> stays, const report_settings& s, person_days* days, dated_bars* bars) {
   for (const stay& each : stays) {
     const movement* in = each.in;
     const movement* out = each.out;
@@ -78,31 +82,30 @@ void lay_stays(std::span<const stay> stays, const report_settings& s, person_day
         d.stays += 1;
         d.worked += length;
         d.last_out = out->at;
-        days->add_bar(d, {in->at, out->at, too_long});
+        add_bar(d, {in->at, out->at, too_long}, bars);
         if (too_long) d.flags.push_back({flag_kind::long_stay, {in->source, out->source}});
         break;
       }
       case stay_kind::no_out:
         d.flags.push_back({flag_kind::forgotten_out, {in->source}});
-        days->add_bar(d, {in->at, -1, true});
+        add_bar(d, {in->at, -1, true}, bars);
         break;
       case stay_kind::open:
         d.still_in = true;
-        days->add_bar(d, {in->at, -1, false});
+        add_bar(d, {in->at, -1, false}, bars);
         break;
       case stay_kind::no_in:
         d.flags.push_back({flag_kind::out_without_in, {out->source}});
-        days->add_bar(d, {-1, out->at, true});
+        add_bar(d, {-1, out->at, true}, bars);
         break;
     }
   }
 }
 
 // Several cards share the name: the days show the movements as they are.
-void list_unpaired(std::span<const movement> moves, const person& p, person_days* days) {
+void list_unpaired(std::span<const movement* const> moves, const person& p, person_days* days, dated_bars* bars) {
   const std::vector<line_ref>& cards = p.card_lines;
-  for (const movement& each : moves) {
-    const movement* m = &each;
+  for (const movement* m : moves) {
     work_day& d = days->at_time(m->at);
     if (d.flags.empty()) {
       d.worked = -1;
@@ -110,7 +113,7 @@ void list_unpaired(std::span<const movement> moves, const person& p, person_days
     }
     if (m->in && d.first_in < 0) d.first_in = m->at;
     if (!m->in) d.last_out = m->at;
-    days->add_bar(d, {m->at, m->at, true});
+    add_bar(d, {m->at, m->at, true}, bars);
   }
 }
 
@@ -142,37 +145,40 @@ work_day_list work_days(const work_log& log, const report_settings& settings) {
   const size_t people = log.people.size();
   work_day_list result;
   result.bars.reserve(log.movements.size());
-  // Each person's movements copied into one array, person after person, so
-  // that pairing reads them in a row: file order, then time order.
+  // Each person's movements by address, person after person in one array,
+  // so that pairing reads them in a row: file order, then time order. (The
+  // addresses, not copies: a copy of the log's movements would be the
+  // close's largest array after the log itself.)
   std::vector<size_t> first(people + 1, 0);
   for (const movement& m : log.movements)
     if (!m.voided) ++first[static_cast<size_t>(m.person) + 1];
   for (size_t p = 0; p < people; ++p) first[p + 1] += first[p];
-  std::vector<movement> moves(first[people]);
+  std::vector<const movement*> moves(first[people]);
   {
     std::vector<size_t> next(first.begin(), first.end() - 1);
     for (const movement& m : log.movements)
-      if (!m.voided) moves[next[static_cast<size_t>(m.person)]++] = m;
+      if (!m.voided) moves[next[static_cast<size_t>(m.person)]++] = &m;
   }
 
   std::vector<person_days> days;
   days.reserve(people);
   std::vector<stay> stays;
+  dated_bars bars;
   for (size_t p = 0; p < people; ++p) {
     days.emplace_back(static_cast<int32_t>(p), settings.day_starts);
-    const std::span<movement> list(moves.data() + first[p], first[p + 1] - first[p]);
+    const std::span<const movement*> list(moves.data() + first[p], first[p + 1] - first[p]);
     days[p].days().reserve(list.size() / 2 + 1);
-    const auto earlier = [](const movement& a, const movement& b) { return a.at < b.at; };
+    const auto earlier = [](const movement* a, const movement* b) { return a->at < b->at; };
     if (!std::is_sorted(list.begin(), list.end(), earlier)) std::stable_sort(list.begin(), list.end(), earlier);
     if (name_is_shared(log.people[p])) {
-      list_unpaired(list, log.people[p], &days[p]);
+      list_unpaired(list, log.people[p], &days[p], &bars);
     } else {
       stays.clear();
       const int64_t limit = open_stay_of(settings.office, person_settings_of(settings.office, log.people[p].name));
       pair_stays(list, limit == 0 ? INT64_MAX : limit, settings.now, &stays);
-      lay_stays(stays, settings, &days[p]);
+      lay_stays(stays, settings, &days[p], &bars);
     }
-    days[p].move_bars_to(&result.bars);
+    days[p].move_bars_to(&bars, &result.bars);
   }
 
   for (const clock_back& back : log.clock_backs) {
