@@ -25,7 +25,9 @@ class stamp_reader {
 
  private:
   bool known_ = false;  // whether a date has been read
-  char date_[10] = {};  // "YYYY/MM/DD" of `day_`
+  // "YYYY/MM/DD" of `day_`, its first eight bytes and its last two.
+  uint64_t date_head_ = 0;
+  uint16_t date_tail_ = 0;
   int64_t day_ = 0;
 };
 
