@@ -25,10 +25,14 @@ class recent_names {
   static constexpr size_t slot_count = 4096;
   static size_t slot_of(std::string_view name) {
     uint64_t head = 0, tail = 0;
-    const size_t part = name.size() < 8 ? name.size() : 8;
-    if (part > 0) {
-      std::memcpy(&head, name.data(), part);
-      std::memcpy(&tail, name.data() + name.size() - part, part);
+    // (Eight bytes copied as one word; a shorter name takes a copy of its
+    // length, which is a call.)
+    if (name.size() >= 8) {
+      std::memcpy(&head, name.data(), 8);
+      std::memcpy(&tail, name.data() + name.size() - 8, 8);
+    } else if (!name.empty()) {
+      std::memcpy(&head, name.data(), name.size());
+      tail = head;
     }
     const uint64_t mixed = (head ^ (tail * 0x9E3779B97F4A7C15u) ^ name.size()) * 0xFF51AFD7ED558CCDu;
     return static_cast<size_t>(mixed >> 52) & (slot_count - 1);
