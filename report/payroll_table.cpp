@@ -68,7 +68,9 @@ payroll_sheet payroll_sheet_of(const work_log& log, const work_day_list& list, c
       pd.scheduled_hours = pd.scheduled ? hours : 0;
       for (const bar& b : list.bars_of(d))
         if (b.from >= 0 && b.to > b.from) pd.stays.push_back({b.from, b.to});
-      std::sort(pd.stays.begin(), pd.stays.end(), [](const stay_span& a, const stay_span& b) { return a.from < b.from; });
+      // Bars come in the order their stays closed: nearly always by time.
+      const auto earlier = [](const stay_span& a, const stay_span& b) { return a.from < b.from; };
+      if (!std::is_sorted(pd.stays.begin(), pd.stays.end(), earlier)) std::sort(pd.stays.begin(), pd.stays.end(), earlier);
       used.push_back(i);
     }
     input.resize(count);
