@@ -10,6 +10,11 @@
 // most 3x the floor; the time per line of 100,000 and of 1,000,000 lines
 // within 1.3x that of 10,000.
 //
+// pages and floor_pages count the pages each side is given afresh per
+// iteration; each costs about as much as the work on it here, and whether
+// malloc hands a block back to the system between closes (and so whether
+// its pages come fresh again) depends on the sizes asked before.
+//
 // On a busy machine the times wander; instructions do not. To see where
 // they go: valgrind --tool=callgrind --toggle-collect='*year_close*'
 // build/bench/report/report_bench --benchmark_filter=close_lines/100000/
