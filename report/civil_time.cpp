@@ -55,30 +55,15 @@ void date_of_day(int64_t z, int* year, int* month, int* day_of_month) {
   *day_of_month = static_cast<int>(d);
 }
 
-bool stamp_reader::read(std::string_view text, int64_t* seconds) {
-  if (text.size() != 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':') return false;
-  // The date compared as two words, not through memcmp: a log has a line
-  // for each of these calls.
-  uint64_t head;
-  uint16_t tail;
-  std::memcpy(&head, text.data(), sizeof head);
-  std::memcpy(&tail, text.data() + sizeof head, sizeof tail);
-  if (!known_ || head != date_head_ || tail != date_tail_) {
-    int y, mo, d;
-    if (text[4] != '/' || text[7] != '/' || !digits(text, 0, 4, &y) || !digits(text, 5, 2, &mo) ||
-        !digits(text, 8, 2, &d) || !valid_date(y, mo, d))
-      return false;
-    date_head_ = head;
-    date_tail_ = tail;
-    known_ = true;
-    day_ = days_from_civil(y, mo, d);
-  }
-  const auto digit = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(text[at]) - '0'); };
-  const unsigned h1 = digit(11), h2 = digit(12), m1 = digit(14), m2 = digit(15), s1 = digit(17), s2 = digit(18);
-  if (h1 > 9 || h2 > 9 || m1 > 9 || m2 > 9 || s1 > 9 || s2 > 9) return false;
-  const unsigned h = h1 * 10 + h2, mi = m1 * 10 + m2, s = s1 * 10 + s2;
-  if (h > 23 || mi > 59 || s > 59) return false;
-  *seconds = day_ * seconds_per_day + h * 3600 + mi * 60 + s;
+bool stamp_reader::read_date(std::string_view text) {
+  int y, mo, d;
+  if (text[4] != '/' || text[7] != '/' || !digits(text, 0, 4, &y) || !digits(text, 5, 2, &mo) ||
+      !digits(text, 8, 2, &d) || !valid_date(y, mo, d))
+    return false;
+  std::memcpy(&date_head_, text.data(), sizeof date_head_);
+  std::memcpy(&date_tail_, text.data() + sizeof date_head_, sizeof date_tail_);
+  known_ = true;
+  day_ = days_from_civil(y, mo, d);
   return true;
 }
 
