@@ -148,7 +148,6 @@ std::vector<int32_t> name_ranks(const work_log& log) {
 work_day_list work_days(const work_log& log, const report_settings& settings) {
   const size_t people = log.people.size();
   work_day_list result;
-  result.bars.reserve(log.movements.size());
   // Each person's movements by address, person after person in one array,
   // so that pairing reads them in a row: file order, then time order. (The
   // addresses, not copies: a copy of the log's movements would be the
@@ -158,6 +157,9 @@ work_day_list work_days(const work_log& log, const report_settings& settings) {
     if (!m.voided) ++first[static_cast<size_t>(m.person) + 1];
   for (size_t p = 0; p < people; ++p) first[p + 1] += first[p];
   std::vector<const movement*> moves(first[people]);
+  // A bar for each stay: in most logs each in has its out. (A log of lone
+  // movements makes the array grow once.)
+  result.bars.reserve(moves.size() / 2 + people);
   {
     std::vector<size_t> next(first.begin(), first.end() - 1);
     for (const movement& m : log.movements)
