@@ -11,7 +11,8 @@
 
 bool read_data_folder(const std::string& folder, int64_t clock_slack, report_input* input, std::string* error) {
   const std::string log_path = data_file_path(folder, movement_log_name);
-  const read_status log = read_data_file(log_path.c_str(), &input->movement_log);
+  std::string movement_log;
+  const read_status log = read_data_file(log_path.c_str(), &movement_log);
   if (log != read_status::done) {
     *error = log == read_status::missing ? log_path + " がありません (入退室の記録が見つかりません)"
                                          : log_path + " を読めません: " + last_system_error();
@@ -29,11 +30,11 @@ bool read_data_folder(const std::string& folder, int64_t clock_slack, report_inp
   read_status status;
   if (!read_other(roster_file_name, &status)) return false;
   if (status == read_status::done) add_roster_cards(text, &input->log, &input->skipped);
-  add_movements(input->movement_log, clock_slack, &input->log, &input->skipped);
+  add_movements(movement_log, clock_slack, &input->log, &input->skipped);
   if (!read_other(corrections_file_name, &status)) return false;
   if (status == read_status::done) {
     const auto corrections = read_corrections(text, &input->skipped);
-    apply_corrections(corrections, input->movement_log, &input->log, &input->skipped);
+    apply_corrections(corrections, movement_log, &input->log, &input->skipped);
   }
   return true;
 }
@@ -96,7 +97,6 @@ bool read_data_folders(const std::vector<std::string>& folders, int64_t clock_sl
     }
     log.last_time = std::max(log.last_time, one.log.last_time);
   }
-  input->movement_log = std::move(each.front().movement_log);
   return true;
 }
 

@@ -8,8 +8,9 @@
 #include "report/corrections.h"
 #include "report/work_log.h"
 
+// (The files' text is not kept: all that is needed of it is in `log`, and
+// the movement log is as large as the rest of a close together.)
 struct report_input {
-  std::string movement_log;  // in_out.txt as read
   work_log log;
   std::vector<skipped_line> skipped;  // lines of any file that were not used
 };
@@ -24,8 +25,7 @@ bool read_data_folder(const std::string& folder, int64_t clock_slack, report_inp
 // applied to its own lines, into one work log of one office: a name is one
 // person in all of them, the rosters' names first (folder by folder), then
 // the names found only in the logs. Each line reference says its folder by
-// its index in `folders`, which the log keeps. `movement_log` is the first
-// folder's.
+// its index in `folders`, which the log keeps.
 bool read_data_folders(const std::vector<std::string>& folders, int64_t clock_slack, report_input* input,
                        std::string* error);
 
