@@ -1,5 +1,6 @@
 #include "office/office_server.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 
@@ -79,9 +80,10 @@ httplib::Server::HandlerResponse guard(office_site& site, const httplib::Request
       refuse(response, 403, "ほかのサイトからの変更は受け付けません");
       return httplib::Server::HandlerResponse::Handled;
     }
-    // The token is compared before the body's form is read by a route.
-    if (!same_secret(request.get_param_value("token"), token)) {
-      refuse(response, 403, "画面が古くなりました。ページを読み込み直してからやり直してください");
+    // The form's token is compared by route_change, once the body is read;
+    // a POST to a path it did not register would go without that check.
+    if (std::find(site.changes.begin(), site.changes.end(), request.path) == site.changes.end()) {
+      refuse(response, 403, "この変更は受け付けません");
       return httplib::Server::HandlerResponse::Handled;
     }
   }
@@ -95,6 +97,18 @@ int64_t civil_now() {
   if (!local_time(std::time(nullptr), &local)) return 0;
   return days_from_date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * 86400 + local.tm_hour * 3600 +
          local.tm_min * 60 + local.tm_sec;
+}
+
+void route_change(httplib::Server& server, office_site& site, const std::string& path, change_handler handler) {
+  site.changes.push_back(path);
+  server.Post(path, [&site, handler](const httplib::Request& request, httplib::Response& response) {
+    const std::string token = request_token(site, request);
+    if (token.empty() || !same_secret(request.get_param_value("token"), token)) {
+      refuse(response, 403, "画面が古くなりました。ページを読み込み直してからやり直してください");
+      return;
+    }
+    handler(request, response);
+  });
 }
 
 std::string request_token(const office_site& site, const httplib::Request& request) {
