@@ -64,6 +64,8 @@ main h1 { font-size: 15pt; }
 .message.error { background: #fdecea; border-color: #d43f3a; }
 .in { color: #2f6fc9; } .out { color: #8a5a00; }
 form.inline { display: inline; }
+/* A flag's forms one under the other, apart enough to tell which button is whose. */
+form.correction { margin: .5em 0; }
 label { margin-right: .6em; }
 input[type=text], input[type=datetime-local], input[type=number], select { font-size: 10pt; padding: 2px 4px; }
 button { font-size: 10pt; padding: 3px 10px; }

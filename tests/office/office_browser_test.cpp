@@ -90,9 +90,35 @@ class office_in_a_browser : public ::testing::Test {
     }
   }
 
+  // Fetches the payroll download that the 月次 page shown offers and
+  // expects portelia-report's payroll file of `month` on the same folder,
+  // byte for byte. Returns the report's file.
+  std::string expect_payroll_download(office_in_browser& office, const std::string& month) const {
+    const json link =
+        office.evaluate("document.querySelector('a[href^=\"/download/payroll.csv\"]').getAttribute('href')");
+    EXPECT_TRUE(link.is_string()) << office.problem;
+    if (!link.is_string()) return {};
+    const std::optional<std::string> downloaded = office.fetch_bytes(link);
+    EXPECT_TRUE(downloaded.has_value()) << office.problem;
+    spawn_options options;
+    options.folder = data;
+    options.environment = environment();
+    const auto [status, expected] =
+        run_program({PORTELIA_REPORT_PROGRAM, "--month", month, "--payroll", "-"}, options);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(downloaded.value_or(""), expected) << "the download of " << link << " is not portelia-report's file";
+    return expected;
+  }
+
   std::optional<temp_folder> made;
   fs::path root, data;
 };
+
+// The cells of the payroll table's row of `name`, or null.
+std::string payroll_row(const std::string& name) {
+  return "[...document.querySelectorAll('#payroll tr')].map(r => [...r.cells].map(c => c.textContent))"
+         ".find(cells => cells[0] === " + js_string(name) + ") ?? null";
+}
 
 TEST_F(office_in_a_browser, follows_the_clock_and_closes_the_month) {
   // Three cards; 鈴木 came in two days ago at 09:00 (before the work day
@@ -151,8 +177,9 @@ TEST_F(office_in_a_browser, follows_the_clock_and_closes_the_month) {
   // 月次 of the period holding today: the payroll table has everyone who
   // worked in it, and its download is portelia-report's file.
   ASSERT_TRUE(office.open("/month")) << office.problem;
-  const json month = office.evaluate("document.querySelector('input[name=m]').value");
-  ASSERT_TRUE(month.is_string()) << office.problem;
+  const json month_shown = office.evaluate("document.querySelector('input[name=m]').value");
+  ASSERT_TRUE(month_shown.is_string()) << office.problem;
+  const std::string month = month_shown;
   const rows payroll = office.evaluate(table_rows("#payroll"));
   ASSERT_GE(payroll.size(), 3u) << json(payroll).dump();
   EXPECT_EQ(payroll[0][0], "氏名");
@@ -161,17 +188,7 @@ TEST_F(office_in_a_browser, follows_the_clock_and_closes_the_month) {
   EXPECT_NE(std::find(names.begin(), names.end(), "山田"), names.end()) << json(names).dump();
   EXPECT_NE(std::find(names.begin(), names.end(), "佐藤"), names.end()) << json(names).dump();
 
-  const json link = office.evaluate("document.querySelector('a[href^=\"/download/payroll.csv\"]').getAttribute('href')");
-  ASSERT_TRUE(link.is_string()) << office.problem;
-  const std::optional<std::string> downloaded = office.fetch_bytes(link);
-  ASSERT_TRUE(downloaded.has_value()) << office.problem;
-  spawn_options report_options;
-  report_options.folder = data;
-  report_options.environment = environment();
-  const auto [status, expected] = run_program(
-      {PORTELIA_REPORT_PROGRAM, "--month", month.get<std::string>(), "--payroll", "-"}, report_options);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(*downloaded, expected) << "the page's download differs from portelia-report's payroll file";
+  const std::string expected = expect_payroll_download(office, month);
   // The table shows what the file holds: its names, in its order.
   const std::string csv = utf8_from_sjis(expected);
   size_t at = csv.find('\n') + 1;
@@ -185,13 +202,44 @@ TEST_F(office_in_a_browser, follows_the_clock_and_closes_the_month) {
   EXPECT_EQ(office.evaluate("location.pathname + location.search"), "/month?m=2025-01");
   EXPECT_EQ(office.evaluate("document.querySelector('h1').textContent"), "月次 2025/01/01〜2025/01/31");
 
-  // TODO(lead): when the 訂正 and 設定 pages land, go on here: on
-  // /corrections?m=<the month holding two days ago>, add 鈴木's missing out
-  // with office.submit_form(<his flag's form>, {{"time", ...}, {"by", ...},
-  // {"reason", ...}}), open 月次 again and see his flag gone and his hours
-  // counted, the download still equal to portelia-report's; then on
-  // /settings change break or closing_day with submit_form and see the
-  // payroll table's figures follow.
+  // 訂正: 鈴木's forgotten check-out two days ago is mended through its
+  // flag's form; the page says so, the flag is gone, only corrections.txt
+  // was written, and 月次 counts his day, its download still the report's.
+  const std::string came = stamp_utc(suzuki_came);  // "YYYY/MM/DD hh:mm:ss"
+  const std::string his_month = came.substr(0, 4) + "-" + came.substr(5, 2);
+  const std::string his_flag_form = "form[action='/corrections/add']:has(input[name=name][value='鈴木'])";
+  ASSERT_TRUE(office.open("/month?m=" + his_month)) << office.problem;
+  const json flagged_row = office.evaluate(payroll_row("鈴木"));
+  ASSERT_TRUE(flagged_row.is_array()) << office.problem;
+  EXPECT_NE(flagged_row.back(), "") << "no flag on 鈴木's forgotten check-out: " << flagged_row.dump();
+  const std::string log_before = read_file(data / "in_out.txt");
+  const std::string state_before = read_file(suzuki_state);
+  ASSERT_TRUE(office.open("/corrections?m=" + his_month)) << office.problem;
+  ASSERT_TRUE(office.submit_form(his_flag_form, {{"direction", "out"},
+                                                 {"time", came.substr(0, 4) + "-" + came.substr(5, 2) + "-" +
+                                                              came.substr(8, 2) + "T18:00"},
+                                                 {"by", "事務 田中"},
+                                                 {"reason", "退室の打刻忘れ"}}))
+      << office.problem;
+  EXPECT_EQ(office.evaluate("location.pathname + location.search"), "/corrections?m=" + his_month + "&done=add");
+  EXPECT_EQ(office.evaluate("document.querySelector('.message.error')"), nullptr);
+  EXPECT_EQ(office.evaluate("document.querySelector(" + js_string(his_flag_form) + ")"), nullptr)
+      << "鈴木's flag is still open";
+  EXPECT_NE(read_file(data / "corrections.txt").find(sjis("退室の打刻忘れ")), std::string::npos);
+  EXPECT_EQ(read_file(data / "in_out.txt"), log_before) << "the office page wrote the clock's log";
+  EXPECT_EQ(read_file(suzuki_state), state_before) << "the office page wrote a state file";
+
+  ASSERT_TRUE(office.open("/month?m=" + his_month)) << office.problem;
+  const json mended_row = office.evaluate(payroll_row("鈴木"));
+  ASSERT_TRUE(mended_row.is_array()) << office.problem;
+  EXPECT_EQ(mended_row.back(), "") << mended_row.dump();
+  EXPECT_NE(mended_row[2], flagged_row[2]) << "his hours did not follow: " << mended_row.dump();
+  expect_payroll_download(office, his_month);
+
+  // TODO(lead): when the 設定 page lands, go on here: on /settings change
+  // break or closing_day with office.submit_form("form[action='/settings']",
+  // {...}) and see the payroll table's figures follow, the download still
+  // portelia-report's file.
 }
 
 }  // namespace
