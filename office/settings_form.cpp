@@ -144,8 +144,12 @@ bool read_person_form(const form_fields& form, const month_settings& current, mo
     return false;
   }
   const std::string& name = first->second;
+  if (has_control(name)) {
+    problems->push_back("名前に改行などの制御文字があります");
+    return false;
+  }
   std::string sjis;
-  if (has_control(name) || !sjis_from_utf8(name, &sjis) || utf8_from_sjis(sjis) != name) {
+  if (!sjis_from_utf8(name, &sjis) || utf8_from_sjis(sjis) != name) {
     problems->push_back("名前「" + name + "」には Shift-JIS で書けない文字があります");
     return false;
   }
