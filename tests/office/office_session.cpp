@@ -98,3 +98,9 @@ httplib::Params fields_of(const std::string& form) {
   }
   return fields;
 }
+
+std::string one_line(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+  return out;
+}

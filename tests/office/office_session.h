@@ -43,3 +43,7 @@ std::vector<std::string> forms_of(const std::string& page);
 // text and hidden inputs and the chosen option of each select, unescaped;
 // the token is left to office_session::post.
 httplib::Params fields_of(const std::string& form);
+
+// `text` on one line, its line breaks written as \r and \n: how a test's
+// parameters are printed, so that each test keeps its one line in a list.
+std::string one_line(const std::string& text);

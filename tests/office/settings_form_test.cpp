@@ -5,6 +5,7 @@
 
 #include "formats/text_code.h"
 #include "office/settings_form.h"
+#include "tests/office/office_session.h"
 
 namespace {
 
@@ -25,10 +26,17 @@ form_fields as_form(const std::map<std::string, std::string>& values) {
   return form_fields(values.begin(), values.end());
 }
 
-class settings_form_round_trip : public ::testing::TestWithParam<const char*> {};
+struct settings_file {
+  const char* label;
+  const char* text;
+};
+
+void PrintTo(const settings_file& f, std::ostream* out) { *out << f.label; }
+
+class settings_form_round_trip : public ::testing::TestWithParam<settings_file> {};
 
 TEST_P(settings_form_round_trip, the_form_shown_posts_back_the_same_settings) {
-  const month_settings read = read_clean(GetParam());
+  const month_settings read = read_clean(GetParam().text);
   const std::map<std::string, std::string> values = settings_form_values(read);
   EXPECT_EQ(values.size(), settings_form_keys.size());
   month_settings posted;
@@ -39,13 +47,15 @@ TEST_P(settings_form_round_trip, the_form_shown_posts_back_the_same_settings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(files, settings_form_round_trip,
-                         ::testing::Values("",
+                         ::testing::Values(settings_file{"empty", ""},
+                                           settings_file{"every key",
                                            "[month]\nclosing_day = 20\ndays_off = 12/29-1/3 8/13-8/15 5/5\n"
                                            "break = 6:00=0:45 8:00=1:00 10:00=1:30\nscheduled_days = 日土\n"
-                                           "round_month = 30\nholidays_off = no\n[clock]\nopen_stay = 99:59\n",
+                                           "round_month = 30\nholidays_off = no\n[clock]\nopen_stay = 99:59\n"},
+                                           settings_file{"limits and a person",
                                            "[month]\nscheduled_days =\nscheduled_hours = 24:00\nday_starts = 23:59\n"
                                            "break = none\nweek_starts = 土\nlegal_day_off = 水\nweekly_limit = 44\n"
-                                           "[人 佐藤]\nscheduled_hours = 4:00\n"));
+                                           "[人 佐藤]\nscheduled_hours = 4:00\n"}));
 
 struct person_case {
   const char* name;
@@ -55,8 +65,8 @@ struct person_case {
 };
 
 void PrintTo(const person_case& c, std::ostream* out) {
-  *out << "name " << c.name;
-  for (const auto& [key, value] : c.fields) *out << ", " << key << " = " << value;
+  *out << "name " << one_line(c.name);
+  for (const auto& [key, value] : c.fields) *out << ", " << key << " = " << one_line(value);
 }
 
 class person_form_test : public ::testing::TestWithParam<person_case> {};

@@ -7,6 +7,7 @@
 
 #include "formats/text_code.h"
 #include "office/csv_rows.h"
+#include "storage/forwarding_store.h"
 #include "tests/office/office_session.h"
 #include "tests/support/data_lines.h"
 #include "tests/support/file_bytes.h"
@@ -174,7 +175,7 @@ struct refusal {
   const char* message;
 };
 
-void PrintTo(const refusal& r, std::ostream* out) { *out << r.key << " = " << r.value; }
+void PrintTo(const refusal& r, std::ostream* out) { *out << r.key << " = " << one_line(r.value); }
 
 class settings_refusal_test : public settings_page_test, public ::testing::WithParamInterface<refusal> {};
 
@@ -221,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         refusal{"round_month", "15", "round_month は none か 30 です"},
         refusal{"open_stay", "100:00", "open_stay は 0:00 から 99:59 の時間です"},
         // A value cannot carry a line of its own into the file.
-        refusal{"scheduled_hours", "8:00\r\n[clock]\r\nopen_stay = 1:00", "scheduled_hours は一行で書いてください"},
+        refusal{"scheduled_hours", "8:00\r\nholidays_off = no", "scheduled_hours は一行で書いてください"},
         refusal{"days_off", "12/29\n", "days_off は一行で書いてください"},
         refusal{"scheduled_days", "月😀", "scheduled_days に Shift-JIS で書けない文字があります"}));
 
@@ -245,6 +246,41 @@ TEST_F(settings_page_test, a_typed_value_holding_markup_comes_back_as_text) {
   EXPECT_EQ(refused->status, 400);
   EXPECT_EQ(refused->body.find("<script>alert"), std::string::npos);
   EXPECT_NE(refused->body.find("&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+}
+
+// A store whose staging or putting in place of portelia.ini fails.
+class failing_store : public forwarding_store {
+ public:
+  failing_store(bool fail_stage, bool fail_commit)
+      : forwarding_store(system_store()), fail_stage_(fail_stage), fail_commit_(fail_commit) {}
+  bool stage(const char* staged, const char* bytes, size_t size) override {
+    return !fail_stage_ && target_.stage(staged, bytes, size);
+  }
+  bool commit(const char* staged, const char* name) override {
+    return !fail_commit_ && target_.commit(staged, name);
+  }
+
+ private:
+  bool fail_stage_, fail_commit_;
+};
+
+TEST_F(settings_page_test, a_file_that_cannot_be_replaced_is_left_as_it_was_and_the_page_says_so) {
+  const std::string before = sjis("[month]\r\nclosing_day = 10\r\n");
+  for (const auto& [fail_stage, fail_commit] : {std::pair{true, false}, std::pair{false, true}}) {
+    write_file(folder / "portelia.ini", before);
+    office_session office({folder.path().string()});
+    httplib::Params form = shown_form(office);
+    set(&form, "closing_day", "20");
+    failing_store store(fail_stage, fail_commit);
+    set_data_store(&store);
+    const httplib::Result refused = office.post("/settings", form);
+    set_data_store(nullptr);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 500);
+    EXPECT_NE(refused->body.find("portelia.ini に書き込めませんでした"), std::string::npos);
+    EXPECT_EQ(ini(), before);
+    EXPECT_FALSE(std::filesystem::exists(folder / "portelia.ini.tmp"));
+  }
 }
 
 TEST_F(settings_page_test, the_month_figures_follow_a_change_of_the_settings) {

@@ -232,7 +232,9 @@ struct person_refusal_case {
   const char* message;
 };
 
-void PrintTo(const person_refusal_case& c, std::ostream* out) { *out << c.name << ": " << c.key << " = " << c.value; }
+void PrintTo(const person_refusal_case& c, std::ostream* out) {
+  *out << "name " << c.name << ", " << c.key << " = " << one_line(c.value);
+}
 
 class staff_refusal_test : public staff_page_test, public ::testing::WithParamInterface<person_refusal_case> {};
 
