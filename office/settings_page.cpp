@@ -128,7 +128,8 @@ std::string settings_page(const office_site& site, const site_settings& read,
     out += field.hint;
     out += "</td></tr>\n";
   }
-  out += "</table></div>\n<p><button type=\"submit\">保存</button></p>\n</form>\n"
+  out += "</table></div>\n<p>保存すると portelia.ini はこの内容で書き直されます (コメントの行は残りません)。</p>\n"
+         "<p><button type=\"submit\">保存</button></p>\n</form>\n"
          "<p>人ごとの設定 ([人 名前]) は<a href=\"/staff\">職員</a>のページで変えられます。</p>\n";
   return out + page_end();
 }
