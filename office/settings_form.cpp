@@ -102,9 +102,10 @@ std::map<std::string, std::string> settings_form_values(const month_settings& se
 
 std::map<std::string, std::string> person_form_values(const person_settings& person) {
   // Written under a stand-in name: the values do not depend on it.
+  person_settings stand_in = person;
+  stand_in.name = std::string(1, 'x');
   month_settings one;
-  one.people = {person};
-  one.people.front().name = "x";
+  one.people.push_back(std::move(stand_in));
   std::string bytes;
   if (!write_month_settings(one, &bytes)) return {};
   return section_values(bytes, std::string(person_heading) + "x]");
