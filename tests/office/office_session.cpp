@@ -43,10 +43,14 @@ httplib::Result office_session::get(const std::string& path) {
 }
 
 httplib::Result office_session::post(const std::string& path, const httplib::Params& form) {
-  httplib::Client client(origin_);
   httplib::Params fields = form;
   fields.emplace("token", token_);
-  return client.Post(path, {{"Cookie", cookie_}, {"Origin", origin_}}, fields);
+  return post_without_token(path, fields);
+}
+
+httplib::Result office_session::post_without_token(const std::string& path, const httplib::Params& form) {
+  httplib::Client client(origin_);
+  return client.Post(path, {{"Cookie", cookie_}, {"Origin", origin_}}, form);
 }
 
 namespace {

@@ -26,6 +26,8 @@ class office_session {
   // A POST of `form` with the session's cookie and token and the server's
   // own Origin, as the page's form sends it.
   httplib::Result post(const std::string& path, const httplib::Params& form);
+  // The same with exactly the fields of `form`: no token is added.
+  httplib::Result post_without_token(const std::string& path, const httplib::Params& form);
 
  private:
   office_site site_;
