@@ -1,5 +1,7 @@
 #include "office/settings_file.h"
 
+#include <functional>
+
 #include "formats/data_files.h"
 #include "storage/file_replace.h"
 
@@ -13,12 +15,14 @@ bool read_site_settings(const office_site& site, site_settings* read, std::strin
   const std::string path = settings_path(site);
   std::string bytes;
   const read_status status = read_data_file(path.c_str(), &bytes);
+  read->version = "-";
   if (status == read_status::missing) return true;
   if (status != read_status::done) {
     *error = path + " を読めません";
     return false;
   }
   read->exists = true;
+  read->version = std::to_string(bytes.size()) + "-" + std::to_string(std::hash<std::string>()(bytes));
   std::vector<settings_problem> found;
   read->settings = read_month_settings(bytes, &found);
   for (const settings_problem& p : found) read->problems.push_back(settings_problem_text(path, p));

@@ -14,6 +14,7 @@ std::string settings_path(const office_site& site);
 
 struct site_settings {
   bool exists = false;                // false: a missing file, read as the defaults
+  std::string version;                // tells one content of the file from another ("-" when missing)
   month_settings settings;            // the values read (defaults for bad lines)
   std::vector<std::string> problems;  // each bad line, as settings_problem_text says it
 };

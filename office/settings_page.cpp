@@ -112,8 +112,11 @@ std::string settings_page(const office_site& site, const site_settings& read,
     append_list(&out, read.problems);
     out += "</div>\n";
   }
+  // The file's version as shown: a save over a file changed since is refused.
   out += "<form method=\"post\" action=\"/settings\">" + token_field(token) +
-         "\n<div class=\"scroll\"><table class=\"settings\">\n";
+         "<input type=\"hidden\" name=\"version\" value=\"";
+  append_text(&out, read.version);
+  out += "\">\n<div class=\"scroll\"><table class=\"settings\">\n";
   for (const field_text& field : field_texts()) {
     const auto found = values.find(field.key);
     out += "<tr><th><label for=\"f-";
@@ -168,6 +171,17 @@ void mount_settings_page(httplib::Server& server, office_site& site) {
     }
     month_settings next;
     std::vector<std::string> problems;
+    if (request.get_param_value("version") != read.version) {
+      // Shown again with the file's new version: saving once more replaces
+      // the other change knowingly.
+      problems.push_back(
+          "portelia.ini はこのページを開いた後でほかの画面から変わりました。入力した内容で上書きするなら、"
+          "もう一度保存してください");
+      send_page(response,
+                settings_page(site, read, typed_values(request.params), problems, false, request_token(site, request)),
+                409);
+      return;
+    }
     if (!read_settings_form(request.params, read.settings, &next, &problems)) {
       send_page(response,
                 settings_page(site, read, typed_values(request.params), problems, false, request_token(site, request)),

@@ -13,7 +13,8 @@ namespace {
 
 struct change_case {
   const char* path;
-  httplib::Params form;  // a change the page would accept with the token
+  const char* page;          // the page whose one form posts to `path`
+  httplib::Params changed;   // the fields changed in it before the post
 };
 
 void PrintTo(const change_case& c, std::ostream* out) { *out << c.path; }
@@ -29,10 +30,20 @@ TEST_P(change_token_test, a_post_without_the_sessions_token_is_refused_and_write
   const std::string before = "[month]\r\nclosing_day = 10\r\n";
   office_session office({folder.path().string()});
 
+  write_file(folder / "portelia.ini", before);
+  const httplib::Result page = office.get(GetParam().page);
+  ASSERT_TRUE(page);
+  const std::vector<std::string> forms = forms_of(page->body);
+  ASSERT_EQ(forms.size(), 1u);
+  httplib::Params shown = fields_of(forms.front());
+  for (const auto& [key, value] : GetParam().changed) {
+    shown.erase(key);
+    shown.emplace(key, value);
+  }
+
   const std::string tokens[] = {"", std::string(64, '0')};
   for (const std::string& token : tokens) {
-    write_file(folder / "portelia.ini", before);
-    httplib::Params form = GetParam().form;
+    httplib::Params form = shown;
     if (!token.empty()) form.emplace("token", token);
     const httplib::Result refused = office.post_without_token(GetParam().path, form);
     ASSERT_TRUE(refused);
@@ -40,7 +51,7 @@ TEST_P(change_token_test, a_post_without_the_sessions_token_is_refused_and_write
     EXPECT_EQ(read_file(folder / "portelia.ini"), before) << token;
   }
   // With the token the same change is made: the refusals above were the token's.
-  const httplib::Result accepted = office.post(GetParam().path, GetParam().form);
+  const httplib::Result accepted = office.post(GetParam().path, shown);
   ASSERT_TRUE(accepted);
   EXPECT_EQ(accepted->status, 303);
   EXPECT_NE(read_file(folder / "portelia.ini"), before);
@@ -48,19 +59,7 @@ TEST_P(change_token_test, a_post_without_the_sessions_token_is_refused_and_write
 
 INSTANTIATE_TEST_SUITE_P(
     changes, change_token_test,
-    ::testing::Values(change_case{"/settings",
-                                  {{"closing_day", "20"},
-                                   {"day_starts", "5:00"},
-                                   {"week_starts", "日"},
-                                   {"weekly_limit", "40"},
-                                   {"legal_day_off", "日"},
-                                   {"scheduled_days", "月火水木金"},
-                                   {"scheduled_hours", "8:00"},
-                                   {"holidays_off", "yes"},
-                                   {"days_off", ""},
-                                   {"break", "law"},
-                                   {"round_month", "none"},
-                                   {"open_stay", "16:00"}}},
-                      change_case{"/staff/person", {{"name", "山田"}, {"open_stay", "12:00"}}}));
+    ::testing::Values(change_case{"/settings", "/settings", {{"closing_day", "20"}}},
+                      change_case{"/staff/person", "/staff", {{"open_stay", "12:00"}}}));
 
 }  // namespace

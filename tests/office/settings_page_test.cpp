@@ -76,7 +76,8 @@ class settings_page_test : public ::testing::Test {
 TEST_F(settings_page_test, a_missing_file_shows_the_defaults_and_a_post_writes_the_whole_file) {
   office_session office({folder.path().string()});
   httplib::Params form = shown_form(office);
-  EXPECT_EQ(form.size(), 12u);
+  EXPECT_EQ(form.size(), 13u);  // every key and the file's version
+  EXPECT_EQ(form.count("version"), 1u);
   EXPECT_EQ(form.find("closing_day")->second, "0");
   EXPECT_EQ(form.find("scheduled_days")->second, "月火水木金");
   EXPECT_EQ(form.find("open_stay")->second, "16:00");
@@ -226,6 +227,28 @@ INSTANTIATE_TEST_SUITE_P(
         refusal{"days_off", "12/29\n", "days_off は一行で書いてください"},
         refusal{"scheduled_days", "月😀", "scheduled_days に Shift-JIS で書けない文字があります"}));
 
+TEST_F(settings_page_test, a_save_over_a_file_changed_since_the_page_was_shown_is_refused_once) {
+  write_file(folder / "portelia.ini", sjis("[month]\r\nclosing_day = 10\r\n"));
+  office_session office({folder.path().string()});
+  httplib::Params form = shown_form(office);
+  set(&form, "scheduled_hours", "7:00");
+  // Another page saves in between.
+  const std::string other = sjis("[month]\r\nclosing_day = 15\r\n");
+  write_file(folder / "portelia.ini", other);
+  const httplib::Result refused = office.post("/settings", form);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 409);
+  EXPECT_NE(refused->body.find("ほかの画面から変わりました"), std::string::npos);
+  EXPECT_EQ(ini(), other);
+  // The form comes back with what was typed, over the file as it is now.
+  const httplib::Params again = fields_of(forms_of(refused->body).at(0));
+  EXPECT_EQ(again.find("scheduled_hours")->second, "7:00");
+  const httplib::Result saved = office.post("/settings", again);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->status, 303);
+  EXPECT_NE(ini().find("scheduled_hours = 7:00\r\n"), std::string::npos);
+}
+
 TEST_F(settings_page_test, a_key_posted_twice_is_refused) {
   office_session office({folder.path().string()});
   httplib::Params form = shown_form(office);
@@ -297,6 +320,8 @@ TEST_F(settings_page_test, the_month_figures_follow_a_change_of_the_settings) {
   EXPECT_EQ(payroll_cell(office, "所定内"), "6:00");
   EXPECT_EQ(payroll_cell(office, "法定内残業"), "2:00");
 
+  // The page shown after the save carries the file's new version.
+  form = shown_form(office);
   set(&form, "break", "none");
   ASSERT_TRUE(office.post("/settings", form));
   EXPECT_EQ(payroll_cell(office, "労働時間"), "9:00");
