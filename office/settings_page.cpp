@@ -52,7 +52,7 @@ const std::vector<field_text>& field_texts() {
 void append_input(std::string* out, const field_text& field, const std::string& value) {
   const std::string id = std::string("f-") + field.key;
   if (field.choices.empty()) {
-    *out += "<input type=\"text\" id=\"" + id + "\" name=\"" + field.key + "\" value=\"";
+    *out += "<input type=\"text\" size=\"32\" id=\"" + id + "\" name=\"" + field.key + "\" value=\"";
     append_text(out, value);
     *out += "\">";
     return;
@@ -127,8 +127,12 @@ std::string settings_page(const office_site& site, const site_settings& read,
     out += field.key;
     out += "</code></th><td>";
     append_input(&out, field, found == values.end() ? std::string() : found->second);
-    out += "</td><td>";
-    out += field.hint;
+    // The hint under the input keeps the table two columns wide, for phones.
+    if (*field.hint != '\0') {
+      out += "<br><small>";
+      out += field.hint;
+      out += "</small>";
+    }
     out += "</td></tr>\n";
   }
   out += "</table></div>\n<p>保存すると portelia.ini はこの内容で書き直されます (コメントの行は残りません)。</p>\n"
