@@ -20,6 +20,6 @@ void route_change(httplib::Server& server, office_site& site, const std::string&
 void mount_today_pages(httplib::Server& server, office_site& site);       // /, /today/live
 void mount_month_pages(httplib::Server& server, office_site& site);       // /month, /download/*
 void mount_correction_pages(httplib::Server& server, office_site& site);  // /corrections
-void mount_staff_page(httplib::Server& server, office_site& site);        // /staff
-void mount_settings_page(httplib::Server& server, office_site& site);     // /settings
+void mount_staff_page(httplib::Server& server, office_site& site);        // /staff, /staff/person
+void mount_settings_page(httplib::Server& server, office_site& site);     // /settings (GET, POST)
 void mount_login_page(httplib::Server& server, office_site& site);        // /login (network mode)
