@@ -2,7 +2,9 @@
 // Qt's offscreen screen and the emulated reader) records the cards that
 // portelia-card puts on the reader, and headless Chromium shows them on
 // 今日 without a reload, then the month's payroll table and its download,
-// byte for byte what portelia-report writes for the same folder.
+// byte for byte what portelia-report writes for the same folder; a
+// forgotten check-out mended on 訂正 and a setting changed on 設定 show
+// in the figures.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -236,10 +238,23 @@ TEST_F(office_in_a_browser, follows_the_clock_and_closes_the_month) {
   EXPECT_NE(mended_row[2], flagged_row[2]) << "his hours did not follow: " << mended_row.dump();
   expect_payroll_download(office, his_month);
 
-  // TODO(lead): when the 設定 page lands, go on here: on /settings change
-  // break or closing_day with office.submit_form("form[action='/settings']",
-  // {...}) and see the payroll table's figures follow, the download still
-  // portelia-report's file.
+  EXPECT_EQ(mended_row[2], "8:00") << "09:00 to 18:00 less the law's hour of break: " << mended_row.dump();
+
+  // 設定: a bad value is refused and nothing written; no break at all is
+  // saved, and 鈴木's day counts its whole nine hours.
+  ASSERT_TRUE(office.open("/settings")) << office.problem;
+  ASSERT_TRUE(office.submit_form("form[action='/settings']", {{"closing_day", "31"}})) << office.problem;
+  EXPECT_NE(office.evaluate("document.getElementById('refused')"), nullptr) << "closing_day 31 was taken";
+  EXPECT_FALSE(fs::exists(data / "portelia.ini")) << "a refused form wrote portelia.ini";
+  ASSERT_TRUE(office.open("/settings")) << office.problem;
+  ASSERT_TRUE(office.submit_form("form[action='/settings']", {{"break", "none"}})) << office.problem;
+  EXPECT_EQ(office.evaluate("location.pathname + location.search"), "/settings?saved=1");
+  EXPECT_NE(read_file(data / "portelia.ini").find("break = none"), std::string::npos);
+  ASSERT_TRUE(office.open("/month?m=" + his_month)) << office.problem;
+  const json unbroken_row = office.evaluate(payroll_row("鈴木"));
+  ASSERT_TRUE(unbroken_row.is_array()) << office.problem;
+  EXPECT_EQ(unbroken_row[2], "9:00") << unbroken_row.dump();
+  expect_payroll_download(office, his_month);
 }
 
 }  // namespace
