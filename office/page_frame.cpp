@@ -66,6 +66,10 @@ main h1 { font-size: 15pt; }
 form.inline { display: inline; }
 /* A flag's forms one under the other, apart enough to tell which button is whose. */
 form.correction { margin: .5em 0; }
+/* Each person's settings apart from the next one's, their inputs in one column. */
+section.person { margin: 0 0 1.2em; padding-bottom: .6em; border-bottom: 1px solid #ddd; }
+section.person p { margin: .4em 0; }
+section.person label { display: inline-block; min-width: 17em; }
 label { margin-right: .6em; }
 input[type=text], input[type=datetime-local], input[type=number], select { font-size: 10pt; padding: 2px 4px; }
 button { font-size: 10pt; padding: 3px 10px; }
