@@ -83,6 +83,8 @@ table#payroll td, table.totals td:first-child, table.days td:first-child { white
 @media (max-width: 700px) {
   body.office { padding: 0 6px; font-size: 11pt; }
   table { font-size: 9pt; }
+  /* The settings' inputs as wide as the phone leaves them, not wider. */
+  table.settings input[type=text], table.settings select { width: 100%; box-sizing: border-box; }
 }
 @media print {
   .office-nav, form, .no-print { display: none; }
