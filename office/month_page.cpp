@@ -8,12 +8,19 @@
 
 namespace {
 
-// The days with flags of each person, for links from the payroll table.
-std::map<int32_t, std::vector<int64_t>> flagged_days(const month_close& close) {
-  std::map<int32_t, std::vector<int64_t>> days;
+// Each person's flags as the payroll table's 注意 says them ("date words",
+// in day order), each with the day it links to.
+struct linked_note {
+  int64_t day;
+  std::string text;
+};
+
+std::map<int32_t, std::vector<linked_note>> flag_notes(const month_close& close) {
+  std::map<int32_t, std::vector<linked_note>> notes;
   for (const work_day& d : close.list.days)
-    if (!d.flags.empty()) days[d.person].push_back(d.day);
-  return days;
+    for (const day_flag& f : d.flags)
+      notes[d.person].push_back({d.day, date_text(d.day) + " " + flag_words(close.input.log, f)});
+  return notes;
 }
 
 }  // namespace
@@ -29,7 +36,7 @@ std::string month_page(const month_close& close, const std::string& month) {
          "\" download>日ごとの表 CSV</a></p>\n";
 
   const std::vector<csv_row> rows = csv_rows(close_payroll_csv(close, true));
-  const auto flags = flagged_days(close);
+  const auto notes = flag_notes(close);
   out += "<h2>給与計算用の表</h2>\n<div class=\"scroll\"><table id=\"payroll\">\n";
   for (size_t r = 0; r < rows.size(); ++r) {
     out += "<tr>";
@@ -37,18 +44,22 @@ std::string month_page(const month_close& close, const std::string& month) {
       const bool head = r == 0;
       const bool number = !head && i > 0 && i + 1 < rows[r].size();
       out += head ? "<th>" : number ? "<td class=\"num\">" : "<td>";
-      append_text(&out, rows[r][i]);
-      // The 注意 cell links each flagged day to its chart.
-      if (!head && i + 1 == rows[r].size() && r - 1 < close.sheet.people.size()) {
-        const auto found = flags.find(close.sheet.people[r - 1].person);
-        if (found != flags.end()) {
-          out += "<span class=\"day-links\">";
-          for (const int64_t day : found->second) {
-            out += " <a href=\"#" + day_anchor(day) + "\">";
-            out += date_text(day);
-            out += "</a>";
-          }
-          out += "</span>";
+      // The 注意 cell links each flag to its day's chart; the text is the
+      // download's own.
+      const auto found = !head && i + 1 == rows[r].size() && r - 1 < close.sheet.people.size()
+                             ? notes.find(close.sheet.people[r - 1].person)
+                             : notes.end();
+      std::string joined;
+      if (found != notes.end())
+        for (const linked_note& n : found->second) joined += (joined.empty() ? "" : "、") + n.text;
+      if (found == notes.end() || joined != rows[r][i]) {
+        append_text(&out, rows[r][i]);
+      } else {
+        for (size_t n = 0; n < found->second.size(); ++n) {
+          if (n > 0) out += "、";
+          out += "<a href=\"#" + day_anchor(found->second[n].day) + "\">";
+          append_text(&out, found->second[n].text);
+          out += "</a>";
         }
       }
       out += head ? "</th>" : "</td>";

@@ -20,7 +20,10 @@ std::string today_live(const today_view& today) {
     out += "<tr><td>";
     append_text(&out, p.name_utf8);
     out += "</td><td class=\"num\">";
-    if (p.since >= 0) out += date_text(p.since / 86400) + " " + clock_text(p.since / 86400, p.since);
+    // Since today's work day began the time says enough; before it, the date too.
+    const int64_t since_day = (p.since - today.day_starts) / 86400;
+    if (p.since >= 0 && since_day == today.day) out += clock_text(today.day, p.since);
+    else if (p.since >= 0) out += date_text(p.since / 86400) + " " + clock_text(p.since / 86400, p.since);
     out += "</td></tr>\n";
   }
   if (today.present.empty()) out += "<tr><td colspan=\"2\">在室の人はいません</td></tr>\n";

@@ -107,7 +107,9 @@ axis chart_axis(const work_day_list& list, int64_t day_starts) {
   axis a{low / 3600 * 3600, (high + 3599) / 3600 * 3600};
   if (a.to - a.from < 8 * 3600) a.to = a.from + 8 * 3600;
   a.from = std::max(a.from, day_starts);
-  a.to = std::min(a.to, day_starts + 86400);
+  // A stay belongs to the day of its in, so its end may come after the next
+  // work day has started (a night shift out at 30:04): the scale goes on to it.
+  a.to = std::min(a.to, day_starts + 2 * 86400);
   if (a.to <= a.from) a = {day_starts, day_starts + 86400};
   // Both ends on a hour mark where the day leaves room.
   if ((a.to - a.from) % tick_step(a) != 0) {
