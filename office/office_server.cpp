@@ -3,6 +3,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "office/connection_queue.h"
 #include "office/office_pages.h"
 #include "office/office_routes.h"
 #include "office/page_frame.h"
@@ -98,9 +99,9 @@ void mount_office(httplib::Server& server, office_site& site) {
   server.set_payload_max_length(request_body_limit);
   server.set_read_timeout(request_seconds, 0);
   server.set_write_timeout(request_seconds, 0);
-  server.set_keep_alive_timeout(5);
+  server.set_keep_alive_timeout(keep_alive_seconds);
   server.set_keep_alive_max_count(50);
-  server.new_task_queue = [] { return new httplib::ThreadPool(server_threads); };
+  server.new_task_queue = [] { return new connection_queue(connections_at_once); };
   server.set_default_headers({{"Content-Security-Policy", content_policy},
                               {"X-Content-Type-Options", "nosniff"},
                               {"X-Frame-Options", "DENY"},
