@@ -55,13 +55,11 @@ httplib::Server::HandlerResponse guard(office_site& site, const httplib::Request
       refuse(response, 405, "この方法の要求は受け付けません");
       return httplib::Server::HandlerResponse::Handled;
     }
+    // The body is not read yet (the server reads it after this guard), so a
+    // change from elsewhere is refused before its bytes are taken; the
+    // form's token is compared by checked_change once it is read.
     if (!origin_allowed(request.get_header_value("Origin"), request.get_header_value("Referer"), site.origins)) {
       refuse(response, 403, "ほかのサイトからの変更は受け付けません");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    // The token is compared before the body's form is read by a route.
-    if (!same_secret(request.get_param_value("token"), token)) {
-      refuse(response, 403, "画面が古くなりました。ページを読み込み直してからやり直してください");
       return httplib::Server::HandlerResponse::Handled;
     }
   }
@@ -85,6 +83,17 @@ std::string request_token(const office_site& site, const httplib::Request& reque
 void send_page(httplib::Response& response, const std::string& page, int status) {
   response.status = status;
   response.set_content(page, "text/html; charset=utf-8");
+}
+
+httplib::Server::Handler checked_change(office_site& site, httplib::Server::Handler change) {
+  return [&site, change = std::move(change)](const httplib::Request& request, httplib::Response& response) {
+    const std::string token = request_token(site, request);
+    if (token.empty() || !same_secret(request.get_param_value("token"), token)) {
+      refuse(response, 403, "画面が古くなりました。ページを読み込み直してからやり直してください");
+      return;
+    }
+    change(request, response);
+  };
 }
 
 void set_site_address(office_site& site, const std::string& scheme, const std::string& host, int port) {

@@ -1,6 +1,7 @@
 // The office page's web server: the routes of every page and the defences
 // every request passes first (the Host it names, its session, the Origin
-// and token of a change, the limits on size, time and connections).
+// of a change, the limits on size, time and connections; a change's token
+// once its form is read: checked_change in office_routes.h).
 #pragma once
 #include <httplib.h>
 
