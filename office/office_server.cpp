@@ -1,7 +1,9 @@
 #include "office/office_server.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <memory>
 
 #include "office/connection_queue.h"
 #include "office/office_pages.h"
@@ -82,7 +84,17 @@ std::string request_token(const office_site& site, const httplib::Request& reque
 
 void send_page(httplib::Response& response, const std::string& page, int status) {
   response.status = status;
-  response.set_content(page, "text/html; charset=utf-8");
+  send_bytes(response, page, "text/html; charset=utf-8");
+}
+
+void send_bytes(httplib::Response& response, std::string bytes, const std::string& type) {
+  // The library compresses a body set with set_content, never one a provider
+  // of known length gives.
+  auto body = std::make_shared<const std::string>(std::move(bytes));
+  response.set_content_provider(body->size(), type,
+                                [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                  return sink.write(body->data() + offset, std::min(length, body->size() - offset));
+                                });
 }
 
 httplib::Server::Handler checked_change(office_site& site, httplib::Server::Handler change) {
@@ -119,7 +131,8 @@ void mount_office(httplib::Server& server, office_site& site) {
   server.set_pre_routing_handler(
       [&site](const httplib::Request& request, httplib::Response& response) { return guard(site, request, response); });
   server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-    if (!response.body.empty()) return;
+    // A page of our own (a refusal) has its type; the library's errors have none.
+    if (response.has_header("Content-Type")) return;
     const std::string message = response.status == 404   ? "そのページはありません"
                                 : response.status == 413 ? "要求が大きすぎます"
                                                           : "要求を受け付けられませんでした";
@@ -130,10 +143,10 @@ void mount_office(httplib::Server& server, office_site& site) {
   });
 
   server.Get("/office.css", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(std::string(html_page_style()) + office_style(), "text/css; charset=utf-8");
+    send_bytes(response, std::string(html_page_style()) + office_style(), "text/css; charset=utf-8");
   });
   server.Get("/office.js", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(office_script(), "text/javascript; charset=utf-8");
+    send_bytes(response, office_script(), "text/javascript; charset=utf-8");
   });
   mount_today_pages(server, site);
   mount_month_pages(server, site);

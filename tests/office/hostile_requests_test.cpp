@@ -292,6 +292,19 @@ TEST_F(hostile_requests, each_gets_its_answer_and_writes_nothing) {
   }
 }
 
+// No answer is compressed, whatever the browser accepts: brotli at the
+// library's quality took seconds of the processor for one month's page.
+TEST_F(hostile_requests, answers_are_sent_as_they_are) {
+  for (const char* path : {"/", "/today/live", "/month", "/download/days.csv", "/office.css", "/office.js", "/nothing"}) {
+    SCOPED_TRACE(path);
+    const raw_answer answer = send(signed_in(std::string("GET ") + path, "Accept-Encoding: gzip, deflate, br\r\n"));
+    EXPECT_EQ(answer.headers.count("content-encoding"), 0u);
+    ASSERT_EQ(answer.headers.count("content-length"), 1u);
+    EXPECT_EQ(answer.headers.at("content-length"), std::to_string(answer.body.size()));
+    EXPECT_GT(answer.body.size(), 0u);
+  }
+}
+
 // Idle connections cannot keep a person out: with many sockets open and
 // silent, a request still gets its page within a few seconds.
 TEST_F(hostile_requests, many_idle_connections_leave_room_for_a_request) {
