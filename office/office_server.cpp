@@ -122,6 +122,7 @@ void mount_office(httplib::Server& server, office_site& site) {
   server.set_write_timeout(request_seconds, 0);
   server.set_keep_alive_timeout(keep_alive_seconds);
   server.set_keep_alive_max_count(50);
+  server.set_tcp_nodelay(true);
   server.new_task_queue = [] { return new connection_queue(connections_at_once); };
   server.set_default_headers({{"Content-Security-Policy", content_policy},
                               {"X-Content-Type-Options", "nosniff"},
