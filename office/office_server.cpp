@@ -4,6 +4,7 @@
 #include <cctype>
 #include <ctime>
 #include <memory>
+#include <utility>
 
 #include "office/connection_queue.h"
 #include "office/office_pages.h"
@@ -82,9 +83,9 @@ std::string request_token(const office_site& site, const httplib::Request& reque
   return session.empty() ? std::string() : site.access.token_of(session);
 }
 
-void send_page(httplib::Response& response, const std::string& page, int status) {
+void send_page(httplib::Response& response, std::string page, int status) {
   response.status = status;
-  send_bytes(response, page, "text/html; charset=utf-8");
+  send_bytes(response, std::move(page), "text/html; charset=utf-8");
 }
 
 void send_bytes(httplib::Response& response, std::string bytes, const std::string& type) {
