@@ -32,6 +32,12 @@ httplib::Server::HandlerResponse guard(office_site& site, const httplib::Request
     refuse(response, 431, "要求のヘッダーが多すぎます");
     return httplib::Server::HandlerResponse::Handled;
   }
+  // The server library holds a body of untold length (chunked) to no
+  // limit; a browser always tells the length of a form it sends.
+  if (request.has_header("Transfer-Encoding")) {
+    refuse(response, 411, "要求の長さがわかりません");
+    return httplib::Server::HandlerResponse::Handled;
+  }
   if (!host_allowed(request.get_header_value("Host"), site.hosts)) {
     refuse(response, 403, "このアドレスでは開けません");
     return httplib::Server::HandlerResponse::Handled;

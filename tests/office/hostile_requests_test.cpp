@@ -148,6 +148,15 @@ std::string form_post(const std::string& path, const std::string& headers, const
          "\r\nContent-Length: {LENGTH}\r\nConnection: close\r\n\r\n" + fields;
 }
 
+// A body of `size` bytes sent in chunks of 4 KiB, its length untold.
+std::string chunked_post(const std::string& path, const std::string& headers, size_t size) {
+  std::string request = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1:{PORT}\r\n" + headers +
+                        "Content-Type: application/octet-stream\r\nTransfer-Encoding: chunked\r\n"
+                        "Connection: close\r\n\r\n";
+  for (size_t sent = 0; sent < size; sent += 4096) request += "1000\r\n" + std::string(4096, 'a') + "\r\n";
+  return request + "0\r\n\r\n";
+}
+
 const char cookie_header[] = "Cookie: portelia_session={COOKIE}\r\n";
 const char own_origin[] = "Origin: http://127.0.0.1:{PORT}\r\n";
 
@@ -248,6 +257,8 @@ std::vector<hostile_case> hostile_cases() {
       {"a body just under 64 KiB",
        form_post("/test/change?token={TOKEN}", post_headers, std::string(63 * 1024, 'a'), "application/octet-stream"),
        204},
+      {"a chunked body over 64 KiB", chunked_post("/test/change?token={TOKEN}", post_headers, 70 * 1024), 411},
+      {"a small chunked body", chunked_post("/test/change?token={TOKEN}", post_headers, 4096), 411},
       {"a body over 64 KiB without a session",
        form_post("/test/change", own_origin, std::string(65 * 1024, 'a'), "application/octet-stream"), 403},
       {"too many headers", signed_in("GET /", many_headers(80)), 431},
