@@ -262,10 +262,14 @@ std::vector<hostile_case> hostile_cases() {
       {"a body over 64 KiB without a session",
        form_post("/test/change", own_origin, std::string(65 * 1024, 'a'), "application/octet-stream"), 403},
       {"too many headers", signed_in("GET /", many_headers(80)), 431},
+      {"an address of 9 KiB", signed_in("GET /month?m=" + std::string(9 * 1024, 'a')), 414},
+      {"a header of 9 KiB", signed_in("GET /", "X-Filler: " + std::string(9 * 1024, 'a') + "\r\n"), 400},
       // Other methods.
       {"PUT", signed_in("PUT /", "Content-Length: 0\r\n"), 405},
       {"DELETE", signed_in("DELETE /download/payroll.csv"), 405},
       {"PATCH", signed_in("PATCH /", "Content-Length: 0\r\n"), 405},
+      {"OPTIONS", signed_in("OPTIONS /"), 405},
+      {"TRACE", signed_in("TRACE /"), 405},
       {"DELETE without a session", "DELETE / HTTP/1.1\r\nHost: 127.0.0.1:{PORT}\r\nConnection: close\r\n\r\n", 403},
       // Downloads name their own file.
       {"a download of ../in_out.txt", signed_in("GET /download/../in_out.txt"), 404},

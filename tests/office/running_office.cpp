@@ -69,6 +69,14 @@ std::string exchange(int port, const std::string& request, int seconds) {
     const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
     if (n <= 0) break;
     text.append(buffer, static_cast<size_t>(n));
+    // A whole answer of told length is all there is to read, even where
+    // the server keeps the connection (after a request line it refused).
+    const size_t head = text.find("\r\n\r\n");
+    if (head != std::string::npos) {
+      const raw_answer top = parse_answer(text.substr(0, head + 4));
+      const auto length = top.headers.find("content-length");
+      if (length != top.headers.end() && text.size() >= head + 4 + std::stoul(length->second)) break;
+    }
   }
   close(fd);
   return text;

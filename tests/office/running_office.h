@@ -27,7 +27,7 @@ raw_answer parse_answer(const std::string& text);
 int connect_local(int port);
 
 // Sends `request` whole on a new connection and reads until the server
-// closes it (at most `seconds`).
+// closes it or a whole answer of told length came (at most `seconds`).
 std::string exchange(int port, const std::string& request, int seconds = 15);
 
 class running_office {
