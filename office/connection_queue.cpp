@@ -1,13 +1,22 @@
 #include "office/connection_queue.h"
 
+#include <system_error>
+
 connection_queue::~connection_queue() { shutdown(); }
 
 void connection_queue::enqueue(std::function<void()> job) {
   std::lock_guard<std::mutex> hold(mutex_);
   jobs_.push_back(std::move(job));
   // Idle threads that have not woken yet count against the jobs waiting.
-  if (jobs_.size() > idle_ && threads_.size() < limit_) threads_.emplace_back([this] { work(); });
-  else ready_.notify_one();
+  if (jobs_.size() > idle_ && threads_.size() < limit_) {
+    try {
+      threads_.emplace_back([this] { work(); });
+      return;
+    } catch (const std::system_error&) {
+      // No thread now (a system limit): the running ones take it in turn.
+    }
+  }
+  ready_.notify_one();
 }
 
 void connection_queue::shutdown() {
