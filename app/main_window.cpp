@@ -5,6 +5,7 @@
 
 #include "app/about_box.h"
 #include "app/app_instance.h"
+#include "app/office_page.h"
 #include "attendance/card_event.h"
 #include "attendance/presence.h"
 #include "attendance/roster.h"
@@ -69,6 +70,9 @@ void on_command(HWND window, WORD id) {
       break;
     case IDM_HELP_ABOUT:
       show_about_box(window);
+      break;
+    case IDM_ATTENDANCE_OFFICE:
+      open_office_page(window);
       break;
     default:
       break;

@@ -17,11 +17,7 @@ bool requested_month(const office_site& site, const httplib::Request& request, i
     send_page(response, problem_page("月次", "月は 2026-04 のように指定してください"), 400);
     return false;
   }
-  report_command command = month_command(site, 2000, 1);
-  month_settings office;
-  std::vector<std::string> problems;
-  read_office_settings(command, &office, &problems);
-  month_holding((civil_now() - office.day_starts) / 86400, office.closing_day, year, month);
+  month_holding_now(site, year, month);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "office/office_access.h"
 
+#include <arpa/inet.h>
 #include <sodium.h>
 
 #include <algorithm>
@@ -80,6 +81,18 @@ bool starts_at_origin(std::string_view text, std::string_view origin) {
 
 bool host_allowed(std::string_view host, const std::vector<std::string>& hosts) {
   return std::any_of(hosts.begin(), hosts.end(), [&](const std::string& h) { return same_without_case(host, h); });
+}
+
+bool ip_host_allowed(std::string_view host, int port) {
+  const std::string suffix = ":" + std::to_string(port);
+  if (host.size() <= suffix.size() || host.substr(host.size() - suffix.size()) != suffix) return false;
+  std::string address(host.substr(0, host.size() - suffix.size()));
+  unsigned char bytes[16];
+  if (address.size() > 2 && address.front() == '[' && address.back() == ']') {
+    address = address.substr(1, address.size() - 2);
+    return inet_pton(AF_INET6, address.c_str(), bytes) == 1;
+  }
+  return inet_pton(AF_INET, address.c_str(), bytes) == 1;
 }
 
 bool origin_allowed(std::string_view origin, std::string_view referer, const std::vector<std::string>& origins) {

@@ -53,6 +53,12 @@ std::string cookie_value(std::string_view header, std::string_view name);
 // name to this address.
 bool host_allowed(std::string_view host, const std::vector<std::string>& hosts);
 
+// Whether a Host header is an IP address (IPv4, or IPv6 in brackets)
+// followed by ":`port`": the names of a server listening on every address.
+// A DNS name is never one, so rebinding a name to this address gains
+// nothing.
+bool ip_host_allowed(std::string_view host, int port);
+
 // Whether a change request comes from this server's own pages: its Origin
 // header, or without one its Referer, starts with one of `origins` (such as
 // "http://127.0.0.1:8080") and then ends or goes on with '/'.

@@ -64,7 +64,9 @@ const char* office_usage_text() {
          "  --port N          N 番のポートで待ち受ける (既定: 空いているポート)\n"
          "  --open            ブラウザでアドレスを開く\n"
          "  --settings FILE   portelia.ini の代わりに FILE を使う\n"
-         "  --listen ADDR     ネットワークモード: ADDR で HTTPS を待ち受ける (パスワードが要ります)\n"
-         "  --set-password    ネットワークモードのパスワードを設定して終わる\n"
+         "  --listen ADDR     ネットワークモード: IP アドレス ADDR (0.0.0.0 ですべて) で HTTPS を\n"
+         "                    待ち受ける (パスワードが要ります)\n"
+         "  --set-password    ネットワークモードのパスワードを設定して終わる (最初のフォルダの\n"
+         "                    portelia-office.pass に、本人だけが読めるように保存します)\n"
          "  --version         版を出して終わる\n";
 }

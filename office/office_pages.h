@@ -16,5 +16,8 @@ std::string today_live(const today_view& today);
 // `month` is the period's "YYYY-MM".
 std::string month_page(const month_close& close, const std::string& month);
 
+// Network mode's login form, with `message` (UTF-8; may be empty) above it.
+std::string login_page(const std::string& message);
+
 // A page that says what went wrong (`message`, UTF-8) under `title`.
 std::string problem_page(const std::string& title, const std::string& message);

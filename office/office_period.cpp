@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "report/civil_time.h"
+#include "report/month_close.h"
 
 bool parse_month_text(const std::string& text, int* year, int* month) {
   if (text.size() != 7 || text[4] != '-') return false;
@@ -42,4 +43,11 @@ report_command month_command(const office_site& site, int year, int month) {
   command.month_year = year;
   command.month = month;
   return command;
+}
+
+void month_holding_now(const office_site& site, int* year, int* month) {
+  month_settings office;
+  std::vector<std::string> problems;
+  read_office_settings(month_command(site, 2000, 1), &office, &problems);
+  month_holding((civil_now() - office.day_starts) / seconds_per_day, office.closing_day, year, month);
 }

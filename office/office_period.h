@@ -17,6 +17,10 @@ std::string month_text(int year, int month);
 // civil day `day`.
 void month_holding(int64_t day, int closing_day, int* year, int* month);
 
+// The month whose period holds today for `site` (its settings' closing day
+// and day start; the defaults when they cannot be read).
+void month_holding_now(const office_site& site, int* year, int* month);
+
 // The report command that closes `year`-`month` for `site`'s folders and
 // settings file.
 report_command month_command(const office_site& site, int year, int month);

@@ -38,12 +38,29 @@ httplib::Server::HandlerResponse guard(office_site& site, const httplib::Request
     refuse(response, 411, "要求の長さがわかりません");
     return httplib::Server::HandlerResponse::Handled;
   }
-  if (!host_allowed(request.get_header_value("Host"), site.hosts)) {
+  const bool network = !site.command.listen.empty();
+  const std::string host = request.get_header_value("Host");
+  if (!host_allowed(host, site.hosts) && !(site.ip_host_port != 0 && ip_host_allowed(host, site.ip_host_port))) {
     refuse(response, 403, "このアドレスでは開けません");
     return httplib::Server::HandlerResponse::Handled;
   }
   const std::string session = cookie_value(request.get_header_value("Cookie"), session_cookie);
-  if (request.path == "/login" && request.method == "GET" && request.has_param("secret")) {
+  // On every address the origin a page of this server sends is the Host it
+  // was reached by, already checked above.
+  const std::vector<std::string> origins =
+      site.ip_host_port != 0 ? std::vector<std::string>{"https://" + host} : site.origins;
+  // Network mode lets a login reach its form, the style and its answer
+  // without a session, and never trades the local secret.
+  if (network && request.method == "GET" && (request.path == "/login" || request.path == "/office.css"))
+    return httplib::Server::HandlerResponse::Unhandled;
+  if (network && request.method == "POST" && request.path == "/login") {
+    if (!origin_allowed(request.get_header_value("Origin"), request.get_header_value("Referer"), origins)) {
+      refuse(response, 403, "ほかのサイトからのログインは受け付けません");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  }
+  if (!network && request.path == "/login" && request.method == "GET" && request.has_param("secret")) {
     const std::string id = site.access.trade_secret(request.get_param_value("secret"));
     if (id.empty()) {
       refuse(response, 403, "このアドレスはもう使われました。時計の「勤怠管理」から開き直してください");
@@ -55,6 +72,10 @@ httplib::Server::HandlerResponse guard(office_site& site, const httplib::Request
     return httplib::Server::HandlerResponse::Handled;
   }
   const std::string token = session.empty() ? std::string() : site.access.token_of(session);
+  if (token.empty() && network) {
+    send_page(response, login_page("ログインしてください"), 403);
+    return httplib::Server::HandlerResponse::Handled;
+  }
   if (token.empty()) {
     refuse(response, 403, "このページを開くには、時計の「勤怠管理」から開き直してください");
     return httplib::Server::HandlerResponse::Handled;
@@ -64,11 +85,14 @@ httplib::Server::HandlerResponse guard(office_site& site, const httplib::Request
       refuse(response, 405, "この方法の要求は受け付けません");
       return httplib::Server::HandlerResponse::Handled;
     }
-    // The body is not read yet (the server reads it after this guard), so a
-    // change from elsewhere is refused before its bytes are taken; the
-    // form's token is compared by checked_change once it is read.
-    if (!origin_allowed(request.get_header_value("Origin"), request.get_header_value("Referer"), site.origins)) {
+    if (!origin_allowed(request.get_header_value("Origin"), request.get_header_value("Referer"), origins)) {
       refuse(response, 403, "ほかのサイトからの変更は受け付けません");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // The form's token is compared by route_change, once the body is read;
+    // a POST to a path it did not register would go without that check.
+    if (std::find(site.changes.begin(), site.changes.end(), request.path) == site.changes.end()) {
+      refuse(response, 403, "この変更は受け付けません");
       return httplib::Server::HandlerResponse::Handled;
     }
   }
@@ -82,6 +106,18 @@ int64_t civil_now() {
   if (!local_time(std::time(nullptr), &local)) return 0;
   return days_from_date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * 86400 + local.tm_hour * 3600 +
          local.tm_min * 60 + local.tm_sec;
+}
+
+void route_change(httplib::Server& server, office_site& site, const std::string& path, change_handler handler) {
+  site.changes.push_back(path);
+  server.Post(path, [&site, handler](const httplib::Request& request, httplib::Response& response) {
+    const std::string token = request_token(site, request);
+    if (token.empty() || !same_secret(request.get_param_value("token"), token)) {
+      refuse(response, 403, "画面が古くなりました。ページを読み込み直してからやり直してください");
+      return;
+    }
+    handler(request, response);
+  });
 }
 
 std::string request_token(const office_site& site, const httplib::Request& request) {
@@ -104,23 +140,15 @@ void send_bytes(httplib::Response& response, std::string bytes, const std::strin
                                 });
 }
 
-httplib::Server::Handler checked_change(office_site& site, httplib::Server::Handler change) {
-  return [&site, change = std::move(change)](const httplib::Request& request, httplib::Response& response) {
-    const std::string token = request_token(site, request);
-    if (token.empty() || !same_secret(request.get_param_value("token"), token)) {
-      refuse(response, 403, "画面が古くなりました。ページを読み込み直してからやり直してください");
-      return;
-    }
-    change(request, response);
-  };
-}
-
 void set_site_address(office_site& site, const std::string& scheme, const std::string& host, int port) {
   const std::string port_text = std::to_string(port);
   site.hosts = {host + ":" + port_text};
   if (host == "127.0.0.1") site.hosts.push_back("localhost:" + port_text);
   site.origins.clear();
   for (const std::string& h : site.hosts) site.origins.push_back(scheme + "://" + h);
+  // On every address the server is reached by any of the machine's IP
+  // addresses, which may change while it runs: any IP literal is taken.
+  if (host == "0.0.0.0" || host == "[::]") site.ip_host_port = port;
 }
 
 void mount_office(httplib::Server& server, office_site& site) {
@@ -161,4 +189,5 @@ void mount_office(httplib::Server& server, office_site& site) {
   mount_correction_pages(server, site);
   mount_staff_page(server, site);
   mount_settings_page(server, site);
+  if (!site.command.listen.empty()) mount_login_page(server, site);
 }

@@ -1,7 +1,7 @@
 // The office page's web server: the routes of every page and the defences
 // every request passes first (the Host it names, its session, the Origin
 // of a change, the limits on size, time and connections; a change's token
-// once its form is read: checked_change in office_routes.h).
+// once its form is read: route_change in office_routes.h).
 #pragma once
 #include <httplib.h>
 
@@ -22,5 +22,7 @@ inline constexpr int keep_alive_seconds = 5;
 void mount_office(httplib::Server& server, office_site& site);
 
 // Sets the names and origins `site` answers to for a server listening on
-// `host`:`port` over `scheme` ("http" or "https").
+// `host`:`port` over `scheme` ("http" or "https"). `host` is an IPv4
+// address or an IPv6 one in brackets; on 0.0.0.0 or [::] every IP literal
+// with the port is a name of the server (office_site::ip_host_port).
 void set_site_address(office_site& site, const std::string& scheme, const std::string& host, int port);

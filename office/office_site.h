@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "office/login_throttle.h"
 #include "office/office_access.h"
 #include "office/office_command.h"
 
@@ -21,6 +22,11 @@ struct office_site {
   std::vector<std::string> hosts;    // Host headers accepted ("127.0.0.1:8080", ...)
   std::vector<std::string> origins;  // Origins accepted ("http://127.0.0.1:8080", ...)
   std::mutex writer;                 // held while corrections.txt or portelia.ini is written
+  std::vector<std::string> changes;  // the paths route_change registered: the only POSTs taken
+  // Network mode (command.listen set) only:
+  int ip_host_port = 0;        // listening on every address: any IP literal with this port names it
+  std::string password_hash;   // the Argon2id hash a login is checked against
+  login_throttle logins;       // slows down guesses at the password
 };
 
 // The current local time in civil seconds (report/civil_time.h).

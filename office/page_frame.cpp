@@ -64,17 +64,32 @@ main h1 { font-size: 15pt; }
 .message.error { background: #fdecea; border-color: #d43f3a; }
 .in { color: #2f6fc9; } .out { color: #8a5a00; }
 form.inline { display: inline; }
+/* A flag's forms one under the other, apart enough to tell which button is whose. */
+form.correction { margin: .5em 0; }
+/* Each person's settings apart from the next one's, their inputs in one column. */
+section.person { margin: 0 0 1.2em; padding-bottom: .6em; border-bottom: 1px solid #ddd; }
+section.person p { margin: .4em 0; }
+section.person label { display: inline-block; min-width: 17em; }
 label { margin-right: .6em; }
 input[type=text], input[type=datetime-local], input[type=number], select { font-size: 10pt; padding: 2px 4px; }
 button { font-size: 10pt; padding: 3px 10px; }
 .scroll { overflow-x: auto; }
+/* Today's short tables as wide as their text; a row of the payroll table (which scrolls) on one
+   line, and names on one line. */
+table#present, table#movements { width: auto; min-width: min(100%, 36em); }
+table#payroll td, table.totals td:first-child, table.days td:first-child { white-space: nowrap; }
+/* A stay that ends after the next work day starts is cut at the chart's end, not drawn over the page. */
+.track { overflow: hidden; }
 @media (max-width: 700px) {
   body.office { padding: 0 6px; font-size: 11pt; }
   table { font-size: 9pt; }
+  /* The settings' inputs as wide as the phone leaves them, not wider. */
+  table.settings input[type=text], table.settings select { width: 100%; box-sizing: border-box; }
 }
 @media print {
   .office-nav, form, .no-print { display: none; }
-  body.office { max-width: none; padding: 0; }
+  /* The report's side room: the hour marks at a chart's ends stand half outside it. */
+  body.office { max-width: none; padding: 0 4mm; }
 }
 )";
 }

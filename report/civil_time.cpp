@@ -55,21 +55,15 @@ void date_of_day(int64_t z, int* year, int* month, int* day_of_month) {
   *day_of_month = static_cast<int>(d);
 }
 
-bool stamp_reader::read(std::string_view text, int64_t* seconds) {
-  if (text.size() != 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':') return false;
-  if (!known_ || std::memcmp(text.data(), date_, sizeof date_) != 0) {
-    int y, mo, d;
-    if (text[4] != '/' || text[7] != '/' || !digits(text, 0, 4, &y) || !digits(text, 5, 2, &mo) ||
-        !digits(text, 8, 2, &d) || !valid_date(y, mo, d))
-      return false;
-    std::memcpy(date_, text.data(), sizeof date_);
-    known_ = true;
-    day_ = days_from_civil(y, mo, d);
-  }
-  int h, mi, s;
-  if (!digits(text, 11, 2, &h) || !digits(text, 14, 2, &mi) || !digits(text, 17, 2, &s)) return false;
-  if (h > 23 || mi > 59 || s > 59) return false;
-  *seconds = day_ * seconds_per_day + h * 3600 + mi * 60 + s;
+bool stamp_reader::read_date(std::string_view text) {
+  int y, mo, d;
+  if (text[4] != '/' || text[7] != '/' || !digits(text, 0, 4, &y) || !digits(text, 5, 2, &mo) ||
+      !digits(text, 8, 2, &d) || !valid_date(y, mo, d))
+    return false;
+  std::memcpy(&date_head_, text.data(), sizeof date_head_);
+  std::memcpy(&date_tail_, text.data() + sizeof date_head_, sizeof date_tail_);
+  known_ = true;
+  day_ = days_from_civil(y, mo, d);
   return true;
 }
 
@@ -117,5 +111,3 @@ std::string stamp_text(int64_t seconds) {
                 static_cast<int>(in_day / 60 % 60), static_cast<int>(in_day % 60));
   return date_text(day) + text;
 }
-
-int weekday_of(int64_t day) { return static_cast<int>(((day % 7) + 11) % 7); }

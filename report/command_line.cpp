@@ -54,7 +54,7 @@ const char* usage_text() {
          "  --html FILE            表とグラフのページを書く\n"
          "correct は訂正をそのフォルダの corrections.txt に一行書き足します (in_out.txt は変えません)。\n"
          "  --add in|out           入室または退室を足す (--time と --name が要ります)\n"
-         "  --void LINE            in_out.txt のその行を取り消す\n"
+         "  --void LINE            in_out.txt のその行を取り消す (cN は corrections.txt N行の訂正を取り消す)\n"
          "  --by WHO, --reason TEXT 訂正した人と理由 (必須)\n"
          "終了状態: 0 成功、1 フォルダやファイルを読み書きできない、2 オプションや設定の誤り\n";
 }
@@ -131,8 +131,11 @@ bool parse_command_line(int argc, const char* const* argv, report_command* c, st
       c->fix.in = v == "in";
     } else if (c->correct && arg == "--void") {
       if (!value(&v)) return false;
-      const auto [end, e] = std::from_chars(v.data(), v.data() + v.size(), c->fix.void_line);
-      if (e != std::errc() || end != v.data() + v.size() || c->fix.void_line < 1) return bad(v);
+      // "c12" undoes line 12 of corrections.txt.
+      c->fix.voids_correction = !v.empty() && v[0] == 'c';
+      const std::string_view number = v.substr(c->fix.voids_correction ? 1 : 0);
+      const auto [end, e] = std::from_chars(number.data(), number.data() + number.size(), c->fix.void_line);
+      if (e != std::errc() || end != number.data() + number.size() || c->fix.void_line < 1) return bad(v);
       c->has_void = true;
       c->fix.add = false;
     } else if (c->correct && arg == "--time") {

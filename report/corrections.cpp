@@ -45,6 +45,7 @@ std::vector<correction> read_corrections(std::string_view content, std::vector<s
     int64_t recorded;
     correction c;
     c.where = here;
+    c.text = line;
     bool good = f.size() >= 2 && parse_stamp(f[0], &recorded);
     if (good && f[1] == "add") {
       good = f.size() == 7 && (f[2] == "in" || f[2] == "out") && parse_stamp(f[3], &c.at) && !f[4].empty();
@@ -56,11 +57,17 @@ std::vector<correction> read_corrections(std::string_view content, std::vector<s
       }
     } else if (good && f[1] == "void") {
       c.add = false;
-      good = f.size() == 6 && parse_number(f[2], &c.void_line);
+      c.voids_correction = !f[2].empty() && f[2][0] == 'c';
+      // An undo keeps a line of this file, TABs and all: by and reason are
+      // the last two fields.
+      good = (c.voids_correction ? f.size() >= 6 : f.size() == 6) &&
+             parse_number(f[2].substr(c.voids_correction ? 1 : 0), &c.void_line);
       if (good) {
-        c.void_text = f[3];
-        c.by = f[4];
-        c.reason = f[5];
+        const size_t text_start = static_cast<size_t>(f[3].data() - line.data());
+        const size_t text_end = static_cast<size_t>(f[f.size() - 3].data() + f[f.size() - 3].size() - line.data());
+        c.void_text = line.substr(text_start, text_end - text_start);
+        c.by = f[f.size() - 2];
+        c.reason = f.back();
       }
     } else {
       good = false;
@@ -71,13 +78,41 @@ std::vector<correction> read_corrections(std::string_view content, std::vector<s
   return corrections;
 }
 
+std::vector<bool> corrections_in_force(const std::vector<correction>& corrections,
+                                       std::vector<skipped_line>* unapplied) {
+  // An undo names an earlier line only, so going from the last line up, each
+  // undo is known to count or not before it is met.
+  std::vector<bool> in_force(corrections.size(), true);
+  std::vector<skipped_line> refused;
+  for (size_t i = corrections.size(); i-- > 0;) {
+    const correction& c = corrections[i];
+    if (!c.voids_correction || !in_force[i]) continue;
+    const auto first = corrections.begin();
+    const auto found = std::lower_bound(first, first + static_cast<std::ptrdiff_t>(i), c.void_line,
+                                        [](const correction& e, int32_t line) { return e.where.line < line; });
+    const std::string number = std::to_string(c.void_line);
+    if (found == first + static_cast<std::ptrdiff_t>(i) || found->where.line != c.void_line || found->text != c.void_text) {
+      refused.push_back({c.where, "取り消す訂正 " + number + "行が記録と違うため使いません"});
+    } else if (!in_force[static_cast<size_t>(found - first)]) {
+      refused.push_back({c.where, "訂正 " + number + "行はもう取り消されています"});
+    } else {
+      in_force[static_cast<size_t>(found - first)] = false;
+    }
+  }
+  unapplied->insert(unapplied->end(), refused.rbegin(), refused.rend());
+  return in_force;
+}
+
 void apply_corrections(const std::vector<correction>& corrections, std::string_view movement_log,
                        work_log* log, std::vector<skipped_line>* unapplied) {
+  const std::vector<bool> in_force = corrections_in_force(corrections, unapplied);
   // The log's own movements come first, in line order.
   const auto log_end = std::partition_point(log->movements.begin(), log->movements.end(),
                                             [](const movement& m) { return m.source.file == origin::movement_log; });
   const auto log_movements = log_end - log->movements.begin();
-  for (const correction& c : corrections) {
+  for (size_t i = 0; i < corrections.size(); ++i) {
+    const correction& c = corrections[i];
+    if (!in_force[i] || c.voids_correction) continue;
     if (c.add) {
       const int32_t who = person_named(log, c.name);
       log->movements.push_back({c.at, who, c.where, c.in});
@@ -107,7 +142,8 @@ std::string correction_line(const correction& c, int64_t recorded_at) {
     line.append("\tadd\t").append(c.in ? "in" : "out").append("\t").append(stamp_text(c.at));
     line.append("\t").append(c.name);
   } else {
-    line.append("\tvoid\t").append(std::to_string(c.void_line)).append("\t").append(c.void_text);
+    line.append(c.voids_correction ? "\tvoid\tc" : "\tvoid\t").append(std::to_string(c.void_line));
+    line.append("\t").append(c.void_text);
   }
   line.append("\t").append(c.by).append("\t").append(c.reason).append("\r\n");
   return line;

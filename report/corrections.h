@@ -3,8 +3,14 @@
 // CR LF, fields separated by TAB:
 //   <recorded at>  add   in|out  <YYYY/MM/DD hh:mm:ss>  <name>  <by>  <reason>
 //   <recorded at>  void  <line number in in_out.txt>  <that line's text>  <by>  <reason>
+//   <recorded at>  void  c<line number in corrections.txt>  <that line's text>  <by>  <reason>
 // The voided line's text is kept so that a correction never hits another
-// line than the one it was meant for.
+// line than the one it was meant for (an undo keeps the TABs of the line it
+// names; by and reason are always the last two fields, and no text but
+// that one holds a TAB, CR or LF). The second form undoes an earlier
+// correction (the file is only ever appended to): that correction counts
+// nowhere, and an undo that is undone in turn lets it count again. Readers
+// from before it skip such a line as not a correction.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -20,18 +26,28 @@ struct correction {
   bool in = true;
   int64_t at = 0;
   std::string name;  // Shift-JIS
-  // A voided line.
+  // A voided line: of in_out.txt, or of corrections.txt (an undo).
+  bool voids_correction = false;
   int32_t void_line = 0;
   std::string void_text;  // Shift-JIS, without its line end
   std::string by, reason;  // Shift-JIS
+  std::string text;        // this line as read, without its line end (what an undo records)
 };
 
 // Reads every correction of `content`; lines that are not one go to `skipped`.
 std::vector<correction> read_corrections(std::string_view content, std::vector<skipped_line>* skipped);
 
+// Whether each of `corrections` (as read, in line order) counts: false for
+// one undone by a later undo that counts itself. An undo whose line is not an
+// earlier correction reading as recorded, or one already undone, changes
+// nothing and goes to `unapplied`.
+std::vector<bool> corrections_in_force(const std::vector<correction>& corrections,
+                                       std::vector<skipped_line>* unapplied);
+
 // Applies `corrections` to `log`, whose movements were read from
 // `movement_log` (the content of in_out.txt): a voided line's movement is
-// marked voided, an added movement is appended. Each
+// marked voided, an added movement is appended; undone ones and the undos
+// themselves change nothing (corrections_in_force). Each
 // change is noted in log->corrections. A void whose line is missing or reads
 // otherwise than recorded changes nothing and goes to `unapplied`.
 void apply_corrections(const std::vector<correction>& corrections, std::string_view movement_log,

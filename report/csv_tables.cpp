@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstring>
 
 #include "formats/text_code.h"
 #include "report/civil_time.h"
@@ -58,22 +59,65 @@ class name_fields {
   std::vector<std::string> fields_;
 };
 
-// ",H:MM" of each payroll time from 労働時間 to 休憩控除, or empty cells.
-void append_figures(std::string* out, const payroll_figures* f) {
-  if (f == nullptr) {
-    out->append(",,,,,,,,");
-    return;
+// The cells ",H:MM" of durations under 100 hours, made once for a table: a
+// day row has nine, and copying one costs a fraction of writing it.
+class duration_cells {
+ public:
+  duration_cells() : cells_(limit) {
+    for (size_t minutes = 0; minutes < limit; ++minutes) {
+      cell& c = cells_[minutes];
+      c.text[0] = ',';
+      c.size = static_cast<uint8_t>(put_duration(c.text + 1, static_cast<int64_t>(minutes) * 60) - c.text);
+    }
   }
-  // Written in place and appended at once: a table has a row for every
-  // work day, and appending each cell alone costs more than making it.
-  char text[8 * (1 + words_room)];
-  char* at = text;
-  for (const int64_t t : {f->worked, f->scheduled, f->within_limits, f->overtime, f->over_60, f->late_night,
-                          f->legal_day_off, f->break_taken}) {
+
+  // Writes ",H:MM" of `seconds` (just "," for -1) at `at`, which has room
+  // for 1 + words_room bytes; returns the end.
+  char* put(char* at, int64_t seconds) const {
+    if (static_cast<uint64_t>(seconds) < limit * 60) {
+      const cell& c = cells_[static_cast<uint64_t>(seconds) / 60];
+      std::memcpy(at, &c, sizeof c);  // the whole record: one move, the size byte overwritten later
+      return at + c.size;
+    }
+    return put_other(at, seconds);
+  }
+
+ private:
+  // (Out of line, so that the common case above stays small enough to be
+  // inline.)
+  [[gnu::noinline]] static char* put_other(char* at, int64_t seconds) {
     *at++ = ',';
-    at = put_duration(at, t);
+    return put_duration(at, seconds);
   }
-  out->append(text, at);
+
+  static constexpr size_t limit = 100 * 60;
+  struct cell {
+    char text[7];  // ",HH:MM"
+    uint8_t size;
+  };
+  std::vector<cell> cells_;
+};
+
+// ",H:MM" of each payroll time from 労働時間 to 休憩控除 at `at`, or empty
+// cells; returns the end. Room for 8 * (1 + words_room) bytes.
+char* put_figures(char* at, const payroll_figures* f, const duration_cells& cells) {
+  if (f == nullptr) {
+    std::memcpy(at, ",,,,,,,,", 8);
+    return at + 8;
+  }
+  at = cells.put(at, f->worked);
+  at = cells.put(at, f->scheduled);
+  at = cells.put(at, f->within_limits);
+  at = cells.put(at, f->overtime);
+  at = cells.put(at, f->over_60);
+  at = cells.put(at, f->late_night);
+  at = cells.put(at, f->legal_day_off);
+  return cells.put(at, f->break_taken);
+}
+
+void append_figures(std::string* out, const payroll_figures* f, const duration_cells& cells) {
+  char text[8 * (1 + words_room)];
+  out->append(text, static_cast<size_t>(put_figures(text, f, cells) - text));
 }
 
 std::string start(const char* header, bool utf8) {
@@ -92,6 +136,7 @@ std::string day_table_csv(const work_log& log, const std::vector<work_day>& days
   int64_t dated = INT64_MIN;
   std::string date;
   name_fields names(log, utf8);
+  const duration_cells cells;
   for (size_t i = 0; i < days.size(); ++i) {
     const work_day& d = days[i];
     const payroll_figures* payroll = i < sheet.days.size() && sheet.counted[i] ? &sheet.days[i] : nullptr;
@@ -101,29 +146,31 @@ std::string day_table_csv(const work_log& log, const std::vector<work_day>& days
     }
     out += date;
     out += names.of(d.person);
-    // The figures of the row, written in place and appended at once.
-    char figures[6 * words_room];
-    char* at = figures;
+    // The rest of the row, written in place and appended at once: a table
+    // has a row for every work day, and appending each cell alone costs
+    // more than making it.
+    char row[6 * words_room + 8 * (1 + words_room) + 2];
+    char* at = row;
     *at++ = ',';
     at = put_clock(at, d.day, d.first_in);
     *at++ = ',';
     at = put_clock(at, d.day, d.last_out);
     *at++ = ',';
     if (d.worked >= 0) at = put_count(at, d.stays);
-    *at++ = ',';
-    at = put_duration(at, d.worked);
+    at = cells.put(at, d.worked);
     *at++ = ',';
     at = put_hours(at, d.worked);
     *at++ = ',';
     if (d.flags.empty() && !d.still_in && d.corrections.empty()) {
       // Most rows end here, with no notes.
       *at++ = ',';
-      out.append(figures, at);
-      append_figures(&out, payroll);
-      out += "\r\n";
+      at = put_figures(at, payroll, cells);
+      *at++ = '\r';
+      *at++ = '\n';
+      out.append(row, static_cast<size_t>(at - row));
       continue;
     }
-    out.append(figures, at);
+    out.append(row, static_cast<size_t>(at - row));
     if (!d.flags.empty() || d.still_in) {
       std::string notes = d.still_in ? "在室中" : "";
       if (!d.flags.empty()) notes += (notes.empty() ? "" : "、") + flag_words(log, d);
@@ -131,7 +178,7 @@ std::string day_table_csv(const work_log& log, const std::vector<work_day>& days
     }
     out += ',';
     if (!d.corrections.empty()) append_field(&out, encoded(correction_words(log, d), utf8));
-    append_figures(&out, payroll);
+    append_figures(&out, payroll, cells);
     out += "\r\n";
   }
   return out;
@@ -158,11 +205,12 @@ std::string month_table_csv(const work_log& log, const std::vector<person_total>
 std::string payroll_csv(const work_log& log, const payroll_sheet& sheet, bool utf8) {
   std::string out = start(payroll_header, utf8);
   name_fields names(log, utf8);
+  const duration_cells cells;
   for (const person_payroll& p : sheet.people) {
     out += names.of(p.person);
     out += ',';
     out += std::to_string(p.total.days_worked);
-    append_figures(&out, &p.total);
+    append_figures(&out, &p.total, cells);
     out += ',';
     if (!p.notes.empty()) append_field(&out, encoded(p.notes, utf8));
     out += "\r\n";

@@ -11,7 +11,8 @@
 
 bool read_data_folder(const std::string& folder, int64_t clock_slack, report_input* input, std::string* error) {
   const std::string log_path = data_file_path(folder, movement_log_name);
-  const read_status log = read_data_file(log_path.c_str(), &input->movement_log);
+  std::string movement_log;
+  const read_status log = read_data_file(log_path.c_str(), &movement_log);
   if (log != read_status::done) {
     *error = log == read_status::missing ? log_path + " がありません (入退室の記録が見つかりません)"
                                          : log_path + " を読めません: " + last_system_error();
@@ -29,11 +30,11 @@ bool read_data_folder(const std::string& folder, int64_t clock_slack, report_inp
   read_status status;
   if (!read_other(roster_file_name, &status)) return false;
   if (status == read_status::done) add_roster_cards(text, &input->log, &input->skipped);
-  add_movements(input->movement_log, clock_slack, &input->log, &input->skipped);
+  add_movements(movement_log, clock_slack, &input->log, &input->skipped);
   if (!read_other(corrections_file_name, &status)) return false;
   if (status == read_status::done) {
     const auto corrections = read_corrections(text, &input->skipped);
-    apply_corrections(corrections, input->movement_log, &input->log, &input->skipped);
+    apply_corrections(corrections, movement_log, &input->log, &input->skipped);
   }
   return true;
 }
@@ -96,7 +97,6 @@ bool read_data_folders(const std::vector<std::string>& folders, int64_t clock_sl
     }
     log.last_time = std::max(log.last_time, one.log.last_time);
   }
-  input->movement_log = std::move(each.front().movement_log);
   return true;
 }
 
@@ -124,4 +124,37 @@ bool append_whole_line(const std::string& path, const std::string& line, std::st
   // The new file's name must outlive a power cut as well as its line.
   if (before == read_status::missing) store.sync_folder(name);
   return true;
+}
+
+record_status record_correction(const std::string& folder, correction fix, int64_t now, std::string* line,
+                                std::string* error) {
+  if (!fix.add) {
+    const char* name = fix.voids_correction ? corrections_file_name : movement_log_name;
+    const std::string path = data_file_path(folder, name);
+    std::string content;
+    const read_status read = read_data_file(path.c_str(), &content);
+    if (read != read_status::done) {
+      *error = path + (read == read_status::missing ? " がありません" : " を読めません");
+      return record_status::failed;
+    }
+    std::string_view text;
+    bool found = line_of(content, fix.void_line, &text);
+    std::vector<skipped_line> skipped;
+    if (found && fix.voids_correction) {
+      found = read_corrections(text, &skipped).size() == 1;
+    } else if (found) {
+      work_log check;
+      add_movements(text, 0, &check, &skipped);
+      found = !check.movements.empty();
+    }
+    if (!found) {
+      *error = std::string(name) + " " + std::to_string(fix.void_line) +
+               (fix.voids_correction ? "行は訂正の行ではありません" : "行は入退室の行ではありません");
+      return record_status::not_a_line;
+    }
+    fix.void_text = std::string(text);
+  }
+  *line = correction_line(fix, now);
+  return append_whole_line(data_file_path(folder, corrections_file_name), *line, error) ? record_status::done
+                                                                                         : record_status::failed;
 }

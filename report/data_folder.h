@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "report/corrections.h"
 #include "report/work_log.h"
 
+// (The files' text is not kept: all that is needed of it is in `log`, and
+// the movement log is as large as the rest of a close together.)
 struct report_input {
-  std::string movement_log;  // in_out.txt as read
   work_log log;
   std::vector<skipped_line> skipped;  // lines of any file that were not used
 };
@@ -23,10 +25,21 @@ bool read_data_folder(const std::string& folder, int64_t clock_slack, report_inp
 // applied to its own lines, into one work log of one office: a name is one
 // person in all of them, the rosters' names first (folder by folder), then
 // the names found only in the logs. Each line reference says its folder by
-// its index in `folders`, which the log keeps. `movement_log` is the first
-// folder's.
+// its index in `folders`, which the log keeps.
 bool read_data_folders(const std::vector<std::string>& folders, int64_t clock_slack, report_input* input,
                        std::string* error);
+
+enum class record_status { done, not_a_line, failed };
+
+// Records correction `fix` (texts in Shift-JIS, without TAB, CR or LF) in
+// `folder`'s corrections.txt at local civil time `now`, as one whole line
+// (append_whole_line), into `line`. A void takes the text of the line it
+// names from in_out.txt (or from corrections.txt for an undo). `not_a_line`
+// when that line is not a movement (not a correction), `failed` when a file
+// cannot be read or written; both with a message (UTF-8) and nothing written.
+// The caller makes sure no other writer of the folder runs at the same time.
+record_status record_correction(const std::string& folder, correction fix, int64_t now, std::string* line,
+                                std::string* error);
 
 // Appends `line` (one whole line with its CR LF) to the file at `path`,
 // created when missing, in one write followed by fsync; when the file does

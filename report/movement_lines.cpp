@@ -12,28 +12,39 @@ namespace {
 // name's length and its first and last eight bytes: the log names the same
 // few hundred people again and again, and a slot compared costs a fraction
 // of the work log's hashed index (its byte-by-byte hash and its division).
-// A slot taken by another name only sends the line to the index.
+// A slot keeps the words it was chosen by, which are the whole name when it
+// is at most 16 bytes long; a slot taken by another name only sends the
+// line to the index.
 class recent_names {
  public:
   int32_t person_of(work_log* log, std::string_view name) {
-    int32_t& slot = slots_[slot_of(name)];
-    if (slot < 0 || log->people[static_cast<size_t>(slot)].name != name) slot = person_named(log, name);
-    return slot;
+    uint64_t head = 0, tail = 0;
+    // (Eight bytes copied as one word; a shorter name takes a copy of its
+    // length, which is a call.)
+    if (name.size() >= 8) {
+      std::memcpy(&head, name.data(), 8);
+      std::memcpy(&tail, name.data() + name.size() - 8, 8);
+    } else if (!name.empty()) {
+      std::memcpy(&head, name.data(), name.size());
+      tail = head;
+    }
+    const uint64_t mixed = (head ^ (tail * 0x9E3779B97F4A7C15u) ^ name.size()) * 0xFF51AFD7ED558CCDu;
+    slot& s = slots_[static_cast<size_t>(mixed >> 52) & (slot_count - 1)];
+    if (s.person >= 0 && s.size == name.size() && s.head == head && s.tail == tail &&
+        (name.size() <= 16 || log->people[static_cast<size_t>(s.person)].name == name))
+      return s.person;
+    s = {person_named(log, name), static_cast<uint32_t>(name.size()), head, tail};
+    return s.person;
   }
 
  private:
-  static constexpr size_t slot_count = 4096;
-  static size_t slot_of(std::string_view name) {
+  struct slot {
+    int32_t person = -1;
+    uint32_t size = 0;  // (a name of 4 GiB or more never matches: it goes to the index)
     uint64_t head = 0, tail = 0;
-    const size_t part = name.size() < 8 ? name.size() : 8;
-    if (part > 0) {
-      std::memcpy(&head, name.data(), part);
-      std::memcpy(&tail, name.data() + name.size() - part, part);
-    }
-    const uint64_t mixed = (head ^ (tail * 0x9E3779B97F4A7C15u) ^ name.size()) * 0xFF51AFD7ED558CCDu;
-    return static_cast<size_t>(mixed >> 52) & (slot_count - 1);
-  }
-  std::vector<int32_t> slots_ = std::vector<int32_t>(slot_count, -1);
+  };
+  static constexpr size_t slot_count = 4096;
+  std::vector<slot> slots_ = std::vector<slot>(slot_count);
 };
 
 }  // namespace

@@ -58,75 +58,78 @@ int64_t day_break(const break_rule& rule, int64_t recorded, int64_t gaps) {
   return std::clamp<int64_t>(owed, 0, std::max<int64_t>(recorded, 0));
 }
 
+payroll_figures payroll_of_day(const payroll_terms& terms, const payroll_day& d, int64_t first_day,
+                               payroll_running* running) {
+  payroll_figures f;
+  int64_t seconds[bins] = {};
+  int64_t recorded = 0, gaps = 0;
+  for (size_t i = 0; i < d.stays.size(); ++i) {
+    if (d.stays[i].to <= d.stays[i].from) continue;
+    sort_into_bins(d.stays[i], terms.legal_day_off, seconds);
+    recorded += d.stays[i].to - d.stays[i].from;
+    if (i > 0) gaps += std::max<int64_t>(d.stays[i].from - d.stays[i - 1].to, 0);
+  }
+  f.break_taken = day_break(terms.breaks, recorded, gaps);
+  int64_t left = f.break_taken;
+  for (int64_t& s : seconds) {
+    const int64_t taken = std::min(s, left);
+    s -= taken;
+    left -= taken;
+  }
+  f.days_worked = recorded > 0 ? 1 : 0;
+  f.worked = recorded - f.break_taken;
+  f.late_night = seconds[night_ordinary] + seconds[night_legal];
+  f.legal_day_off = seconds[day_legal] + seconds[night_legal];
+  const int64_t ordinary = seconds[day_ordinary] + seconds[night_ordinary];
+
+  // The day: scheduled hours, then up to 8 h within the limits, the rest
+  // daily overtime.
+  const bool scheduled = d.scheduled && weekday_of(d.day) != terms.legal_day_off;
+  const int64_t scheduled_cap = scheduled ? std::clamp<int64_t>(d.scheduled_hours, 0, daily_limit) : 0;
+  f.scheduled = std::min(ordinary, scheduled_cap);
+  f.within_limits = std::min(ordinary, daily_limit) - f.scheduled;
+  f.overtime = ordinary - f.scheduled - f.within_limits;
+
+  // The week: once its running total passes the limit, the excess is
+  // overtime, off the within-limits hours first, then the scheduled ones.
+  payroll_running& r = *running;
+  const int64_t week_first = d.day - ((weekday_of(d.day) - terms.week_starts) % 7 + 7) % 7;
+  if (!r.any_week || week_first != r.week) r.week = week_first, r.week_total = 0, r.any_week = true;
+  const int64_t counted = f.scheduled + f.within_limits;
+  const int64_t excess = std::clamp<int64_t>(r.week_total + counted - terms.weekly_limit, 0, counted);
+  r.week_total += counted;
+  const int64_t from_within = std::min(excess, f.within_limits);
+  f.within_limits -= from_within;
+  f.scheduled -= excess - from_within;
+  f.overtime += excess;
+
+  if (d.day >= first_day) {
+    // The part past 60 h of the period leaves 法定外残業 for 60時間超, so
+    // that the columns partition the working time.
+    f.over_60 = std::clamp<int64_t>(r.month_overtime + f.overtime - month_limit, 0, f.overtime);
+    r.month_overtime += f.overtime;
+    f.overtime -= f.over_60;
+    payroll_figures& t = r.total;
+    t.days_worked += f.days_worked;
+    t.worked += f.worked;
+    t.scheduled += f.scheduled;
+    t.within_limits += f.within_limits;
+    t.overtime += f.overtime;
+    t.over_60 += f.over_60;
+    t.late_night += f.late_night;
+    t.legal_day_off += f.legal_day_off;
+    t.break_taken += f.break_taken;
+  }
+  return f;
+}
+
 payroll_period payroll_of(const payroll_terms& terms, const std::vector<payroll_day>& days,
                           int64_t first_day) {
   payroll_period period;
   period.days.reserve(days.size());
-  int64_t week = 0, week_total = 0;  // the week's first day, its hours that are not daily overtime
-  int64_t month_overtime = 0;
-  bool any_week = false;
-  for (const payroll_day& d : days) {
-    payroll_figures f;
-    int64_t seconds[bins] = {};
-    int64_t recorded = 0, gaps = 0;
-    for (size_t i = 0; i < d.stays.size(); ++i) {
-      if (d.stays[i].to <= d.stays[i].from) continue;
-      sort_into_bins(d.stays[i], terms.legal_day_off, seconds);
-      recorded += d.stays[i].to - d.stays[i].from;
-      if (i > 0) gaps += std::max<int64_t>(d.stays[i].from - d.stays[i - 1].to, 0);
-    }
-    f.break_taken = day_break(terms.breaks, recorded, gaps);
-    int64_t left = f.break_taken;
-    for (int64_t& s : seconds) {
-      const int64_t taken = std::min(s, left);
-      s -= taken;
-      left -= taken;
-    }
-    f.days_worked = recorded > 0 ? 1 : 0;
-    f.worked = recorded - f.break_taken;
-    f.late_night = seconds[night_ordinary] + seconds[night_legal];
-    f.legal_day_off = seconds[day_legal] + seconds[night_legal];
-    const int64_t ordinary = seconds[day_ordinary] + seconds[night_ordinary];
-
-    // The day: scheduled hours, then up to 8 h within the limits, the rest
-    // daily overtime.
-    const bool scheduled = d.scheduled && weekday_of(d.day) != terms.legal_day_off;
-    const int64_t scheduled_cap = scheduled ? std::clamp<int64_t>(d.scheduled_hours, 0, daily_limit) : 0;
-    f.scheduled = std::min(ordinary, scheduled_cap);
-    f.within_limits = std::min(ordinary, daily_limit) - f.scheduled;
-    f.overtime = ordinary - f.scheduled - f.within_limits;
-
-    // The week: once its running total passes the limit, the excess is
-    // overtime, off the within-limits hours first, then the scheduled ones.
-    const int64_t week_first = d.day - ((weekday_of(d.day) - terms.week_starts) % 7 + 7) % 7;
-    if (!any_week || week_first != week) week = week_first, week_total = 0, any_week = true;
-    const int64_t counted = f.scheduled + f.within_limits;
-    const int64_t excess = std::clamp<int64_t>(week_total + counted - terms.weekly_limit, 0, counted);
-    week_total += counted;
-    const int64_t from_within = std::min(excess, f.within_limits);
-    f.within_limits -= from_within;
-    f.scheduled -= excess - from_within;
-    f.overtime += excess;
-
-    if (d.day >= first_day) {
-      // The part past 60 h of the period leaves 法定外残業 for 60時間超, so
-      // that the columns partition the working time.
-      f.over_60 = std::clamp<int64_t>(month_overtime + f.overtime - month_limit, 0, f.overtime);
-      month_overtime += f.overtime;
-      f.overtime -= f.over_60;
-      payroll_figures& t = period.total;
-      t.days_worked += f.days_worked;
-      t.worked += f.worked;
-      t.scheduled += f.scheduled;
-      t.within_limits += f.within_limits;
-      t.overtime += f.overtime;
-      t.over_60 += f.over_60;
-      t.late_night += f.late_night;
-      t.legal_day_off += f.legal_day_off;
-      t.break_taken += f.break_taken;
-    }
-    period.days.push_back(f);
-  }
+  payroll_running running;
+  for (const payroll_day& d : days) period.days.push_back(payroll_of_day(terms, d, first_day, &running));
+  period.total = running.total;
   return period;
 }
 

@@ -67,6 +67,21 @@ struct payroll_period {
 payroll_period payroll_of(const payroll_terms& terms, const std::vector<payroll_day>& days,
                           int64_t first_day);
 
+// What payroll_of carries from one day of a person to the next: the week so
+// far, the period's overtime so far and its total.
+struct payroll_running {
+  bool any_week = false;
+  int64_t week = 0;        // the week's first day
+  int64_t week_total = 0;  // its hours that are not daily overtime
+  int64_t month_overtime = 0;
+  payroll_figures total;   // the days from first_day on
+};
+
+// The figures of one day, the next of a person's (REQUIRES: later than the
+// days `running` has seen), as payroll_of gives them; `running` takes it in.
+payroll_figures payroll_of_day(const payroll_terms& terms, const payroll_day& d, int64_t first_day,
+                               payroll_running* running);
+
 // A month's totals rounded as the ministry allows (round_month = 30):
 // overtime, over_60, legal_day_off and late_night each lose a remainder under
 // 30 minutes and raise one of 30 minutes or more to the hour. The rest stays.

@@ -9,54 +9,78 @@
 payroll_sheet payroll_sheet_of(const work_log& log, const work_day_list& list, const month_settings& settings,
                                int64_t first_day) {
   const std::vector<work_day>& days = list.days;
-  payroll_sheet sheet;
-  sheet.days.resize(days.size());
-  sheet.counted.assign(days.size(), false);
-  // Each person's days, in day order (work_days gives them so), by index.
-  std::vector<std::vector<size_t>> own(log.people.size());
-  for (size_t i = 0; i < days.size(); ++i) own[static_cast<size_t>(days[i].person)].push_back(i);
-
-  // Kept from person to person, each entry with its room for stays: a year
-  // of work days would otherwise make a vector for every one of them.
-  std::vector<payroll_day> input;
-  std::vector<size_t> used;  // the index in `days` of each entry of `input`
-  for (size_t p = 0; p < log.people.size(); ++p) {
-    const person_settings* mine = person_settings_of(settings, log.people[p].name);
-    const int64_t hours = scheduled_hours_of(settings, mine);
-    size_t count = 0;  // the entries of `input` this person fills
-    used.clear();
+  // What holds for each person, and their figures so far. The days are
+  // taken in the order they come, which is each person's day order: one
+  // pass over the days, and the sheet's figures made in their place.
+  struct person_state {
+    const person_settings* mine;
+    bool own_weekdays;  // scheduled days of their own
+    int64_t hours;
+    payroll_terms terms;
+    payroll_running running;
     bool in_period = false;
-    person_payroll row{static_cast<int32_t>(p), {}, {}};
-    for (const size_t i : own[p]) {
-      const work_day& d = days[i];
-      if (d.day >= first_day && d.bar_count > 0) in_period = true;
-      if (d.day >= first_day)
-        for (const day_flag& f : d.flags) {
-          if (!row.notes.empty()) row.notes += "、";
-          row.notes += date_text(d.day) + " " + flag_words(log, f);
-        }
-      // A shared name's movements are not paired: its days have no figures.
-      if (d.worked < 0) continue;
-      if (count == input.size()) input.emplace_back();
-      payroll_day& pd = input[count++];
-      pd.stays.clear();
-      pd.day = d.day;
-      pd.scheduled = is_scheduled_day(settings, mine, d.day);
-      pd.scheduled_hours = pd.scheduled ? hours : 0;
-      for (const bar& b : list.bars_of(d))
-        if (b.from >= 0 && b.to > b.from) pd.stays.push_back({b.from, b.to});
-      std::sort(pd.stays.begin(), pd.stays.end(), [](const stay_span& a, const stay_span& b) { return a.from < b.from; });
-      used.push_back(i);
+    std::string notes;
+  };
+  const size_t people = log.people.size();
+  std::vector<person_state> state;
+  state.reserve(people);
+  for (size_t p = 0; p < people; ++p) {
+    const person_settings* mine = person_settings_of(settings, log.people[p].name);
+    state.push_back({mine, mine != nullptr && mine->scheduled_days.has_value(), scheduled_hours_of(settings, mine),
+                     payroll_terms_of(settings, mine), {}, false, {}});
+  }
+  // Whether each day is scheduled under the office's own weekdays, found
+  // once for everyone who keeps them (-1: not yet asked).
+  const auto [low, high] = std::minmax_element(days.begin(), days.end(), [](const work_day& a, const work_day& b) {
+    return a.day < b.day;
+  });
+  const int64_t first_known = days.empty() ? 0 : low->day;
+  std::vector<int8_t> office_scheduled(days.empty() ? 0 : static_cast<size_t>(high->day - first_known + 1), -1);
+
+  payroll_sheet sheet;
+  sheet.days.reserve(days.size());
+  sheet.counted.reserve(days.size());
+  payroll_day input;  // kept from day to day with its room for stays
+  for (const work_day& d : days) {
+    person_state& mine = state[static_cast<size_t>(d.person)];
+    if (d.day >= first_day && d.bar_count > 0) mine.in_period = true;
+    if (d.day >= first_day)
+      for (const day_flag& f : d.flags) {
+        if (!mine.notes.empty()) mine.notes += "、";
+        mine.notes += date_text(d.day) + " " + flag_words(log, f);
+      }
+    // A shared name's movements are not paired: its days have no figures.
+    if (d.worked < 0) {
+      sheet.days.emplace_back();
+      sheet.counted.push_back(false);
+      continue;
     }
-    input.resize(count);
-    const payroll_period period = payroll_of(payroll_terms_of(settings, mine), input, first_day);
-    for (size_t k = 0; k < used.size(); ++k) {
-      sheet.days[used[k]] = period.days[k];
-      sheet.counted[used[k]] = true;
+    input.stays.clear();
+    input.day = d.day;
+    if (mine.own_weekdays) {
+      input.scheduled = is_scheduled_day(settings, mine.mine, d.day);
+    } else {
+      int8_t& known = office_scheduled[static_cast<size_t>(d.day - first_known)];
+      if (known < 0) known = is_scheduled_day(settings, nullptr, d.day) ? 1 : 0;
+      input.scheduled = known == 1;
     }
-    if (!in_period && log.people[p].cards.empty()) continue;
-    row.total = settings.round_month ? rounded_month(period.total) : period.total;
-    sheet.people.push_back(std::move(row));
+    input.scheduled_hours = input.scheduled ? mine.hours : 0;
+    for (const bar& b : list.bars_of(d))
+      if (b.from >= 0 && b.to > b.from) input.stays.push_back({b.from, b.to});
+    // Bars come in the order their stays closed: nearly always by time.
+    const auto earlier = [](const stay_span& a, const stay_span& b) { return a.from < b.from; };
+    if (!std::is_sorted(input.stays.begin(), input.stays.end(), earlier))
+      std::sort(input.stays.begin(), input.stays.end(), earlier);
+    sheet.days.push_back(payroll_of_day(mine.terms, input, first_day, &mine.running));
+    sheet.counted.push_back(true);
+  }
+
+  for (size_t p = 0; p < people; ++p) {
+    person_state& mine = state[p];
+    if (!mine.in_period && log.people[p].cards.empty()) continue;
+    const payroll_figures& total = mine.running.total;
+    sheet.people.push_back(
+        {static_cast<int32_t>(p), settings.round_month ? rounded_month(total) : total, std::move(mine.notes)});
   }
   return sheet;
 }

@@ -147,31 +147,11 @@ int run_correct(const report_command& c, int64_t now, std::FILE* out, std::FILE*
     std::fprintf(err, "portelia-report: Shift-JIS で書けない文字があります\n");
     return 2;
   }
-  const std::string& given = c.folders.front();
-  const std::string folder = given.empty() || given.back() == '/' ? given : given + "/";
-  if (!fix.add) {
-    std::string log;
-    const read_status read = read_data_file((folder + movement_log_name).c_str(), &log);
-    if (read != read_status::done) {
-      std::fprintf(err, "portelia-report: %s%s %s\n", folder.c_str(), movement_log_name,
-                   read == read_status::missing ? "がありません" : "を読めません");
-      return 1;
-    }
-    std::string_view line;
-    work_log check;
-    std::vector<skipped_line> skipped;
-    if (line_of(log, fix.void_line, &line)) add_movements(line, 0, &check, &skipped);
-    if (check.movements.empty()) {
-      std::fprintf(err, "portelia-report: in_out.txt %d行は入退室の行ではありません\n", fix.void_line);
-      return 2;
-    }
-    fix.void_text = std::string(line);
-  }
-  const std::string line = correction_line(fix, now);
-  std::string error;
-  if (!append_whole_line(folder + corrections_file_name, line, &error)) {
+  std::string line, error;
+  const record_status recorded_as = record_correction(c.folders.front(), fix, now, &line, &error);
+  if (recorded_as != record_status::done) {
     std::fprintf(err, "portelia-report: %s\n", error.c_str());
-    return 1;
+    return recorded_as == record_status::not_a_line ? 2 : 1;
   }
   const std::string recorded = utf8_from_sjis(line.substr(0, line.size() - 2));
   std::fprintf(out, "corrections.txt に記録しました: %s\n", recorded.c_str());

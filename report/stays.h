@@ -37,3 +37,5 @@ inline int64_t work_day_of(int64_t time, int64_t day_starts) {
 // seconds) tells an in that may still pair (open) from a forgotten one. The
 // stays point into `moves`.
 void pair_stays(std::span<const movement> moves, int64_t open_stay, int64_t now, std::vector<stay>* stays);
+// The same of movements given by address (the caller's order, not copied).
+void pair_stays(std::span<const movement* const> moves, int64_t open_stay, int64_t now, std::vector<stay>* stays);

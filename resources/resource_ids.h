@@ -14,6 +14,7 @@
 #define IDM_EDIT_PASTE 207
 #define IDM_VIEW_STANDARD 208
 #define IDM_HELP_ABOUT 209
+#define IDM_ATTENDANCE_OFFICE 210
 
 // The main window's controls. The label and the list share one identifier.
 #define IDC_CHANGE_SOUND_BUTTON 0

@@ -10,6 +10,11 @@
 // most 3x the floor; the time per line of 100,000 and of 1,000,000 lines
 // within 1.3x that of 10,000.
 //
+// pages and floor_pages count the pages each side is given afresh per
+// iteration; each costs about as much as the work on it here, and whether
+// malloc hands a block back to the system between closes (and so whether
+// its pages come fresh again) depends on the sizes asked before.
+//
 // On a busy machine the times wander; instructions do not. To see where
 // they go: valgrind --tool=callgrind --toggle-collect='*year_close*'
 // build/bench/report/report_bench --benchmark_filter=close_lines/100000/
@@ -17,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -143,13 +149,34 @@ size_t split_lines(const fs::path& file, std::string* content, std::vector<std::
   return split_lines(folder / "idm_list.txt", &content, &lines) + split_lines(folder / "in_out.txt", &content, &lines);
 }
 
+// Pages the process has been given so far: each fresh page costs a fault,
+// which on this kind of machine weighs as much as the work on it.
+long pages_faulted() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
 void close_lines(benchmark::State& state) {
   const fs::path& folder = folders.of(static_cast<int>(state.range(0) / 500));
   size_t lines = 0;
+  long floor_pages = 0, close_pages = 0;
   in_turns(
-      state, [&] { benchmark::DoNotOptimize(lines = lines_of_files(folder)); },
-      [&] { benchmark::DoNotOptimize(year_close(folder)); });
+      state,
+      [&] {
+        const long before = pages_faulted();
+        benchmark::DoNotOptimize(lines = lines_of_files(folder));
+        floor_pages += pages_faulted() - before;
+      },
+      [&] {
+        const long before = pages_faulted();
+        benchmark::DoNotOptimize(year_close(folder));
+        close_pages += pages_faulted() - before;
+      });
   state.counters["lines"] = static_cast<double>(lines);
+  using counter = benchmark::Counter;
+  state.counters["floor_pages"] = counter(static_cast<double>(floor_pages), counter::kAvgIterations);
+  state.counters["pages"] = counter(static_cast<double>(close_pages), counter::kAvgIterations);
 }
 BENCHMARK(close_lines)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@ struct module_record {
   const unsigned char* source = nullptr;  // the caller's image, for the same-bytes check
   std::vector<unsigned char> bytes;
   std::vector<resource_entry> entries;
+  std::string program_file;  // "" : the running program's own
 };
 
 // Module instances live for the whole process: handles stay valid for every
@@ -148,4 +149,18 @@ bool resource_data_find(HINSTANCE module, LPCSTR type, LPCSTR name, const unsign
     return true;
   }
   return false;
+}
+
+bool module_program_file(HINSTANCE module, std::string* file) {
+  const module_record* m = find_module(module);
+  if (!m) return false;
+  if (file) *file = m->program_file;
+  return true;
+}
+
+bool module_set_program_file(HINSTANCE module, const std::string& file) {
+  module_record* m = find_module(module);
+  if (!m) return false;
+  m->program_file = file;
+  return true;
 }

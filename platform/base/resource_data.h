@@ -21,6 +21,14 @@ HINSTANCE module_from_resources(const unsigned char* res, size_t size);
 bool resource_data_find(HINSTANCE module, LPCSTR type, LPCSTR name, const unsigned char** data,
                         size_t* size);
 
+// The file of the program a module instance stands for, as GetModuleFileNameA
+// tells it: "" until set, which means the running program's own file. False
+// for a handle that is no module instance.
+bool module_program_file(HINSTANCE module, std::string* file);
+// Sets that file, or "" for the running program's own again: a test puts
+// the program's neighbours (portelia-office) in a folder of its own this way.
+bool module_set_program_file(HINSTANCE module, const std::string& file);
+
 namespace platform {
 
 // One entry of a compiled .res image.

@@ -1,7 +1,7 @@
 // The one header through which the program asks the system for anything:
 // clocks, the last error, windows, messages, timers, dialogs, painting,
-// resources, sound, library loading, shell folders, and files with their
-// locks.
+// resources, sound, library loading, shell folders, files with their locks,
+// and starting another program.
 //
 // On Windows it is the real API. Elsewhere it declares this project's own
 // implementation of the subset that the program uses (platform/), with
@@ -12,6 +12,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <mmsystem.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #else
 #include "platform/win32/win32_types.h"
@@ -20,4 +21,5 @@
 #include "platform/win32/win32_library.h"
 #include "platform/win32/win32_sound.h"
 #include "platform/win32/win32_file.h"
+#include "platform/win32/win32_process.h"
 #endif

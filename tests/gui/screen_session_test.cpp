@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/gui/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/gui/x_screen.h"
 #include "tests/support/data_lines.h"
 #include "tests/support/file_bytes.h"

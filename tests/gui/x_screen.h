@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/child_process.h"
+#include "tests/support/child_process.h"
 
 struct screen_rect {
   int x = 0, y = 0, width = 0, height = 0;

@@ -96,9 +96,8 @@ class hostile_requests : public ::testing::Test {
     // A change that changes nothing, mounted as every change is, so that the
     // rows below reach the token's check.
     office = std::make_unique<running_office>(data.path().string(), [](httplib::Server& server, office_site& site) {
-      server.Post("/test/change", checked_change(site, [](const httplib::Request&, httplib::Response& response) {
-                    response.status = 204;
-                  }));
+      route_change(server, site, "/test/change",
+                   [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
     });
     raw_answer login;
     cookie = office->log_in(&login);

@@ -80,7 +80,7 @@ TEST_F(resource_test, dialog_template_has_the_scripted_styles_ids_positions_and_
   EXPECT_EQ(t.controls[0].style, 0x50000001u);
 }
 
-TEST_F(resource_test, menu_has_four_pop_ups_and_the_command_ids) {
+TEST_F(resource_test, menu_has_five_pop_ups_and_the_command_ids) {
   HMENU menu = LoadMenuA(module, "mymenu");
   ASSERT_NE(menu, nullptr);
   const std::vector<platform::menu_item>* bar = platform::menu_items(menu);
@@ -92,16 +92,17 @@ TEST_F(resource_test, menu_has_four_pop_ups_and_the_command_ids) {
     popups.push_back(p.text);
     for (const auto& item : p.items) commands.emplace_back(item.text, item.id);
   }
-  EXPECT_EQ(popups, (std::vector<std::string>{"ファイル(&F)", "編集(&E)", "表示(&V)", "ヘルプ(&H)"}));
+  EXPECT_EQ(popups, (std::vector<std::string>{"ファイル(&F)", "編集(&E)", "表示(&V)", "勤怠(&K)", "ヘルプ(&H)"}));
   const std::vector<std::pair<std::string, WORD>> expected = {
       {"新規(&N)", 200},        {"データを開く(&O)", 201}, {"データの保存(&S)", 202},
       {"名前をつけて保存(&A)", 203}, {"", 0},               {"終了(&X)", 204},
       {"切り取り(&T)", 205},    {"コピー(&C)", 206},       {"貼り付け(&P)", 207},
-      {"標準(&S)", 208},        {"ヴァージョン情報(&V)", 209},
+      {"標準(&S)", 208},        {"勤怠管理(&K)", 210},     {"ヴァージョン情報(&V)", 209},
   };
   EXPECT_EQ(commands, expected);
   EXPECT_TRUE((*bar)[0].items[4].flags & MF_SEPARATOR);
   EXPECT_TRUE(platform::menu_has_command(menu, 209));
+  EXPECT_TRUE(platform::menu_has_command(menu, 210));
   EXPECT_FALSE(platform::menu_has_command(menu, 0));
   EXPECT_TRUE(DestroyMenu(menu));
 }

@@ -141,6 +141,8 @@ TEST_F(report_folder_test, help_version_and_bad_options) {
       {"correct", "--add", "in", "--time", "2026-04-01 25:00", "--name", "山田", "--by", "a", "--reason", "b"},
       {"correct", "--add", "in", "--time", "2026-04-01 09:00", "--name", "山\t田", "--by", "a", "--reason", "b"},
       {"correct", "--void", "0", "--by", "a", "--reason", "b"},
+      {"correct", "--void", "c0", "--by", "a", "--reason", "b"}, {"correct", "--void", "c", "--by", "a", "--reason", "b"},
+      {"correct", "--void", "c1x", "--by", "a", "--reason", "b"},
       {"correct", "--void", "2", "--add", "in", "--time", "2026-04-01 09:00", "--name", "x", "--by", "a", "--reason", "b"},
       {"correct", "--void", "1", "--csv", "x", "--by", "a", "--reason", "b"},
   };
@@ -209,6 +211,28 @@ TEST_F(report_folder_test, corrections_are_appended_whole_and_change_the_report_
   const auto totals = csv_cells(result.out.substr(3));
   ASSERT_EQ(totals.size(), 4u) << result.out;
   EXPECT_EQ(totals[2], (std::vector<std::string>{"佐藤, 花子", "1", "9:10", "9.17", "0"}));
+}
+
+TEST_F(report_folder_test, a_correction_is_undone_by_a_line_naming_it_and_the_report_follows) {
+  write("in_out.txt", data_file({"2026/04/01 09:00:00 in__入室 山田"}));
+  const std::vector<std::string> month = {"--month", "2026-04", "--utf8", "--csv", "-"};
+  const std::string forgotten = "2026/04/01,山田,09:00,,0,0:00,0.00,退室忘れ(in_out.txt 1行),";
+  ASSERT_NE(report(month).out.find(forgotten), std::string::npos);
+  // No corrections.txt yet, then no correction on line 2: nothing is written.
+  EXPECT_EQ(report({"correct", "--void", "c1", "--by", "a", "--reason", "b"}).status, 1);
+  ASSERT_EQ(report({"correct", "--add", "out", "--time", "2026-04-01 18:00", "--name", "山田", "--by", "総務",
+                    "--reason", "押し忘れ"}).status, 0);
+  const std::string added = read("corrections.txt");
+  EXPECT_EQ(report({"correct", "--void", "c2", "--by", "a", "--reason", "b"}).status, 2);
+  EXPECT_EQ(read("corrections.txt"), added);
+  EXPECT_EQ(report(month).out.find(forgotten), std::string::npos);
+
+  const auto result = report({"correct", "--void", "c1", "--by", "総務", "--reason", "時刻の誤り"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string first = added.substr(0, added.size() - 2);
+  EXPECT_EQ(read("corrections.txt").substr(added.size() + 19),
+            sjis("\tvoid\tc1\t") + first + sjis("\t総務\t時刻の誤り\r\n"));
+  EXPECT_NE(report(month).out.find(forgotten), std::string::npos);
 }
 
 TEST_F(report_folder_test, a_correction_that_cannot_be_made_leaves_no_file) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/report/headless_browser.h"
+#include "tests/support/headless_browser.h"
 #include "tests/report/report_fixture.h"
 
 namespace {

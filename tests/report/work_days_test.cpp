@@ -134,6 +134,44 @@ const log_case cases[] = {
      {"2026/04/01 09:00:00 in__入室 山田", "2026/04/01 18:00:00 out_退室 山田"}, {},
      {"2026/04/02 10:00:00\tvoid\t2\t2026/04/01 18:00:00 out_退室 佐藤\t総務\t違う行", "not a correction"},
      nullptr, {"2026/04/01,山田,09:00,18:00,1,9:00,9.00,,"}, {2, 1}},
+    {"an undone added out counts nowhere: the stay is forgotten again and unmarked",
+     {"2026/04/01 09:00:00 in__入室 山田"}, {},
+     {"2026/04/02 10:00:00\tadd\tout\t2026/04/01 18:00:00\t山田\t総務\t押し忘れ",
+      "2026/04/02 11:00:00\tvoid\tc1\t2026/04/02 10:00:00\tadd\tout\t2026/04/01 18:00:00\t山田\t総務\t押し忘れ"
+      "\t総務\t時刻の誤り"}, nullptr,
+     {"2026/04/01,山田,09:00,,0,0:00,0.00,退室忘れ(in_out.txt 1行),"}, {}},
+    {"an undone void lets its line count again",
+     {"2026/04/01 09:00:00 in__入室 山田", "2026/04/01 18:00:00 out_退室 山田"}, {},
+     {"2026/04/02 10:00:00\tvoid\t2\t2026/04/01 18:00:00 out_退室 山田\t総務\t誤り",
+      "2026/04/02 11:00:00\tvoid\tc1\t2026/04/02 10:00:00\tvoid\t2\t2026/04/01 18:00:00 out_退室 山田\t総務\t誤り"
+      "\t総務\t取り消しの誤り"}, nullptr,
+     {"2026/04/01,山田,09:00,18:00,1,9:00,9.00,,"}, {}},
+    {"undoing the undo lets the correction count again",
+     {"2026/04/01 09:00:00 in__入室 山田"}, {},
+     {"2026/04/02 10:00:00\tadd\tout\t2026/04/01 18:00:00\t山田\t総務\t押し忘れ",
+      "2026/04/02 11:00:00\tvoid\tc1\t2026/04/02 10:00:00\tadd\tout\t2026/04/01 18:00:00\t山田\t総務\t押し忘れ"
+      "\t総務\t誤り",
+      "2026/04/02 12:00:00\tvoid\tc2\t2026/04/02 11:00:00\tvoid\tc1\t2026/04/02 10:00:00\tadd\tout\t"
+      "2026/04/01 18:00:00\t山田\t総務\t押し忘れ\t総務\t誤り\t総務\t正しかった"}, nullptr,
+     {"2026/04/01,山田,09:00,18:00,1,9:00,9.00,,corrections.txt 1行"}, {}},
+    {"an undo naming a line reading otherwise, a later line, itself, no correction or one undone already changes "
+     "nothing",
+     {"2026/04/01 09:00:00 in__入室 山田"}, {},
+     {"2026/04/02 10:00:00\tadd\tout\t2026/04/01 18:00:00\t山田\t総務\t押し忘れ",
+      "2026/04/02 11:00:00\tvoid\tc1\t2026/04/02 10:00:00\tadd\tout\t2026/04/01 18:00:00\t山田\t総務\t別の理由"
+      "\t総務\t違う行",
+      "2026/04/02 11:00:00\tvoid\tc5\tx\t総務\t後の行", "2026/04/02 11:00:00\tvoid\tc4\tx\t総務\t自分",
+      "not a correction", "2026/04/02 11:00:00\tvoid\tc5\tnot a correction\t総務\t訂正でない行",
+      "2026/04/02 11:00:00\tvoid\tc0\tx\t総務\t零", "2026/04/02 11:00:00\tvoid\tc\tx\t総務\t番号なし"}, nullptr,
+     {"2026/04/01,山田,09:00,18:00,1,9:00,9.00,,corrections.txt 1行"}, {5, 7, 8, 2, 3, 4, 6}},
+    {"two undos of one correction: the later undoes it, the earlier is told it is undone already",
+     {"2026/04/01 09:00:00 in__入室 山田"}, {},
+     {"2026/04/02 10:00:00\tadd\tout\t2026/04/01 18:00:00\t山田\t総務\t押し忘れ",
+      "2026/04/02 11:00:00\tvoid\tc1\t2026/04/02 10:00:00\tadd\tout\t2026/04/01 18:00:00\t山田\t総務\t押し忘れ"
+      "\t総務\t一度目",
+      "2026/04/02 12:00:00\tvoid\tc1\t2026/04/02 10:00:00\tadd\tout\t2026/04/01 18:00:00\t山田\t総務\t押し忘れ"
+      "\t総務\t二度目"}, nullptr,
+     {"2026/04/01,山田,09:00,,0,0:00,0.00,退室忘れ(in_out.txt 1行),"}, {2}},
 };
 
 void PrintTo(const log_case& c, std::ostream* os) { *os << c.story; }

@@ -1,6 +1,7 @@
-#include "tests/gui/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,8 +65,32 @@ std::optional<int> child_process::wait_for_exit(std::chrono::milliseconds timeou
 
 bool child_process::running() { return !wait_for_exit(std::chrono::milliseconds(0)); }
 
+std::optional<std::string> child_process::read_line(std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const size_t line_end = read_ahead_.find('\n');
+    if (line_end != std::string::npos) {
+      std::string line = read_ahead_.substr(0, line_end);
+      read_ahead_.erase(0, line_end + 1);
+      return line;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (output_fd_ < 0 || left.count() <= 0) return std::nullopt;
+    pollfd ready{output_fd_, POLLIN, 0};
+    const int polled = poll(&ready, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return std::nullopt;
+    char buffer[4096];
+    const ssize_t n = read(output_fd_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    read_ahead_.append(buffer, static_cast<size_t>(n));
+  }
+}
+
 std::string child_process::output() {
-  std::string text;
+  std::string text = std::move(read_ahead_);
+  read_ahead_.clear();
   char buffer[4096];
   for (;;) {
     ssize_t n = read(output_fd_, buffer, sizeof buffer);

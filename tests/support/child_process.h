@@ -1,6 +1,6 @@
-// Programs that the window tests start: the virtual screen, the installed
-// portelia, portelia-card and xdotool. A child_process is stopped (TERM,
-// then KILL) when it goes out of scope, so no test leaves one behind.
+// Programs that tests start: the virtual screen, the program, portelia-card,
+// xdotool, portelia-office. A child_process is stopped by its process id
+// (TERM, then KILL) when it goes out of scope, so no test leaves one behind.
 #pragma once
 
 #include <sys/types.h>
@@ -30,13 +30,17 @@ class child_process {
   // died of a signal; nothing while it still runs.
   std::optional<int> wait_for_exit(std::chrono::milliseconds timeout);
   bool running();
-  // Everything the child wrote to standard output (capture_output), read
-  // until it closes it.
+  // The next line the child writes to standard output (capture_output),
+  // without its line feed, within `timeout`; nothing when none came.
+  std::optional<std::string> read_line(std::chrono::milliseconds timeout);
+  // Everything the child wrote to standard output (capture_output) and
+  // read_line has not taken, read until it closes it.
   std::string output();
 
  private:
   pid_t pid_ = -1;
   int output_fd_ = -1;
+  std::string read_ahead_;  // output read past the last line taken
   std::optional<int> status_;
 };
 

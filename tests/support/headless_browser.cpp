@@ -1,4 +1,4 @@
-#include "tests/report/headless_browser.h"
+#include "tests/support/headless_browser.h"
 
 #include <fcntl.h>
 #include <poll.h>

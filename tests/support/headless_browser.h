@@ -1,5 +1,5 @@
 // A headless Chromium driven over its DevTools pipe, for looking at the
-// report's page as a browser lays it out. It runs with a fresh profile in
+// program's pages (the report's, the office's) as a browser lays them out. It runs with a fresh profile in
 // the test's folder, no network services of its own, and is stopped by its
 // process id.
 #pragma once
