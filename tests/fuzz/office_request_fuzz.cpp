@@ -12,6 +12,13 @@
 #include "office/csv_rows.h"
 #include "office/office_access.h"
 #include "office/office_period.h"
+#include "report/month_close.h"
+
+// office_period.cpp also finds the month that holds today, through the
+// month close and the clock, which this target never calls: they stand in
+// here so that the close is not linked.
+close_status read_office_settings(const report_command&, month_settings*, std::vector<std::string>*) { std::abort(); }
+int64_t civil_now() { std::abort(); }
 
 namespace {
 
