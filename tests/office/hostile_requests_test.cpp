@@ -241,6 +241,17 @@ std::vector<hostile_case> hostile_cases() {
       {"the token of another session", form_post("/test/change", post_headers, "token={STALE_TOKEN}"), 403},
       {"a token in the address, none in the form", form_post("/test/change?token={STALE_TOKEN}", post_headers, ""), 403},
       {"a change without a session", form_post("/test/change", own_origin, "token={TOKEN}"), 403},
+      // The office's own changes.
+      {"a change to a page no change is routed to", form_post("/month", post_headers, "token={TOKEN}"), 403},
+      {"a correction from a foreign Origin",
+       form_post("/corrections/add", std::string(cookie_header) + "Origin: http://evil.example\r\n",
+                 "token={TOKEN}&who=x&why=y"),
+       403},
+      {"a void without a token", form_post("/corrections/void", post_headers, "who=x&why=y"), 403},
+      {"settings with another session's token", form_post("/settings", post_headers, "token={STALE_TOKEN}"), 403},
+      {"a person's settings in chunks", chunked_post("/staff/person?token={TOKEN}", post_headers, 4096), 411},
+      {"settings over 64 KiB", form_post("/settings", post_headers, "token={TOKEN}&x=" + std::string(70 * 1024, 'a')),
+       413},
       // The same change with everything right passes the defences.
       {"a change with everything right", form_post("/test/change", post_headers, "token={TOKEN}"), 204},
       {"a change with everything right, by Referer",
