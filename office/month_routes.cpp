@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "office/office_pages.h"
 #include "office/office_period.h"
 #include "office/office_routes.h"
@@ -34,9 +36,9 @@ bool close_requested(const office_site& site, const httplib::Request& request, m
 }
 
 // Sends a CSV download under a name made here, never from the request.
-void send_csv(httplib::Response& response, const std::string& bytes, const std::string& name) {
+void send_csv(httplib::Response& response, std::string bytes, const std::string& name) {
   response.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
-  response.set_content(bytes, "text/csv; charset=Shift_JIS");
+  send_bytes(response, std::move(bytes), "text/csv; charset=Shift_JIS");
 }
 
 }  // namespace

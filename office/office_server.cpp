@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <memory>
+#include <utility>
 
+#include "office/connection_queue.h"
 #include "office/office_pages.h"
 #include "office/office_routes.h"
 #include "office/page_frame.h"
@@ -27,6 +30,12 @@ httplib::Server::HandlerResponse guard(office_site& site, const httplib::Request
                                        httplib::Response& response) {
   if (request.headers.size() > request_header_limit) {
     refuse(response, 431, "要求のヘッダーが多すぎます");
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  // The server library holds a body of untold length (chunked) to no
+  // limit; a browser always tells the length of a form it sends.
+  if (request.has_header("Transfer-Encoding")) {
+    refuse(response, 411, "要求の長さがわかりません");
     return httplib::Server::HandlerResponse::Handled;
   }
   const bool network = !site.command.listen.empty();
@@ -116,9 +125,19 @@ std::string request_token(const office_site& site, const httplib::Request& reque
   return session.empty() ? std::string() : site.access.token_of(session);
 }
 
-void send_page(httplib::Response& response, const std::string& page, int status) {
+void send_page(httplib::Response& response, std::string page, int status) {
   response.status = status;
-  response.set_content(page, "text/html; charset=utf-8");
+  send_bytes(response, std::move(page), "text/html; charset=utf-8");
+}
+
+void send_bytes(httplib::Response& response, std::string bytes, const std::string& type) {
+  // The library compresses a body set with set_content, never one a provider
+  // of known length gives.
+  auto body = std::make_shared<const std::string>(std::move(bytes));
+  response.set_content_provider(body->size(), type,
+                                [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                  return sink.write(body->data() + offset, std::min(length, body->size() - offset));
+                                });
 }
 
 void set_site_address(office_site& site, const std::string& scheme, const std::string& host, int port) {
@@ -136,9 +155,10 @@ void mount_office(httplib::Server& server, office_site& site) {
   server.set_payload_max_length(request_body_limit);
   server.set_read_timeout(request_seconds, 0);
   server.set_write_timeout(request_seconds, 0);
-  server.set_keep_alive_timeout(5);
+  server.set_keep_alive_timeout(keep_alive_seconds);
   server.set_keep_alive_max_count(50);
-  server.new_task_queue = [] { return new httplib::ThreadPool(server_threads); };
+  server.set_tcp_nodelay(true);
+  server.new_task_queue = [] { return new connection_queue(connections_at_once); };
   server.set_default_headers({{"Content-Security-Policy", content_policy},
                               {"X-Content-Type-Options", "nosniff"},
                               {"X-Frame-Options", "DENY"},
@@ -147,7 +167,8 @@ void mount_office(httplib::Server& server, office_site& site) {
   server.set_pre_routing_handler(
       [&site](const httplib::Request& request, httplib::Response& response) { return guard(site, request, response); });
   server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-    if (!response.body.empty()) return;
+    // A page of our own (a refusal) has its type; the library's errors have none.
+    if (response.has_header("Content-Type")) return;
     const std::string message = response.status == 404   ? "そのページはありません"
                                 : response.status == 413 ? "要求が大きすぎます"
                                                           : "要求を受け付けられませんでした";
@@ -158,10 +179,10 @@ void mount_office(httplib::Server& server, office_site& site) {
   });
 
   server.Get("/office.css", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(std::string(html_page_style()) + office_style(), "text/css; charset=utf-8");
+    send_bytes(response, std::string(html_page_style()) + office_style(), "text/css; charset=utf-8");
   });
   server.Get("/office.js", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(office_script(), "text/javascript; charset=utf-8");
+    send_bytes(response, office_script(), "text/javascript; charset=utf-8");
   });
   mount_today_pages(server, site);
   mount_month_pages(server, site);

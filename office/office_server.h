@@ -1,6 +1,7 @@
 // The office page's web server: the routes of every page and the defences
 // every request passes first (the Host it names, its session, the Origin
-// and token of a change, the limits on size and time).
+// of a change, the limits on size, time and connections; a change's token
+// once its form is read: route_change in office_routes.h).
 #pragma once
 #include <httplib.h>
 
@@ -10,7 +11,11 @@
 inline constexpr size_t request_body_limit = 64 * 1024;
 inline constexpr size_t request_header_limit = 64;
 inline constexpr int request_seconds = 10;
-inline constexpr int server_threads = 8;
+// Connections served at once, each on a thread of its own while it lasts
+// (connection_queue.h); more wait their turn.
+inline constexpr size_t connections_at_once = 64;
+// How long a connection may wait silent for its next request.
+inline constexpr int keep_alive_seconds = 5;
 
 // Sets up `server` for `site`: the defences, the headers of every answer and
 // every page's routes.

@@ -37,4 +37,11 @@ int64_t civil_now();
 std::string request_token(const office_site& site, const httplib::Request& request);
 
 // Answers with a whole page (UTF-8 HTML).
-void send_page(httplib::Response& response, const std::string& page, int status = 200);
+void send_page(httplib::Response& response, std::string page, int status = 200);
+
+// Answers with `bytes` of content type `type` as they are, never compressed:
+// a month's page is megabytes, which the server library squeezed with brotli
+// at its best quality whenever a browser accepted it (seconds for a page),
+// where sending them over this machine or the office's network takes
+// milliseconds.
+void send_bytes(httplib::Response& response, std::string bytes, const std::string& type);

@@ -34,6 +34,6 @@ void mount_today_pages(httplib::Server& server, office_site& site) {
     today_view today;
     if (!read_site_today(site, &today, response)) return;
     response.set_header("X-Portelia-Version", today.version);
-    response.set_content(today_live(today), "text/html; charset=utf-8");
+    send_bytes(response, today_live(today), "text/html; charset=utf-8");
   });
 }

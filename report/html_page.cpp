@@ -5,6 +5,7 @@
 #include <map>
 
 #include "report/civil_time.h"
+#include "report/percent_text.h"
 #include "report/report_words.h"
 
 namespace {
@@ -78,11 +79,7 @@ std::string clock_of(int64_t day, int64_t time) {
   return text;
 }
 
-std::string percent(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f%%", std::clamp(value, 0.0, 100.0));
-  return text;
-}
+std::string percent(double value) { return percent_text(value); }
 
 const char* const weekday_names[] = {"日", "月", "火", "水", "木", "金", "土"};
 
