@@ -8,6 +8,7 @@
 #include "formats/state_file.h"
 #include "formats/text_code.h"
 #include "report/civil_time.h"
+#include "report/corrections.h"
 #include "report/movement_lines.h"
 #include "report/report_process.h"
 #include "storage/data_store.h"
@@ -63,6 +64,44 @@ bool read_log_tail(const std::string& path, int64_t from, std::string* tail, int
   return true;
 }
 
+// Applies the folder's corrections that reach the end of the log read
+// (`tail`, from civil time `from` on) to `part`, its movements: an added
+// movement from `from` on is appended, a voided line of the tail is marked
+// voided (found by its text, which the correction records: the tail's line
+// numbers are not the file's). Undone corrections count nowhere.
+bool apply_recent_corrections(const std::string& folder, std::string_view tail, int64_t from, work_log* part,
+                              std::string* version, std::string* error) {
+  const std::string path = data_file_path(folder, corrections_file_name);
+  std::string content;
+  const read_status read = read_data_file(path.c_str(), &content);
+  if (read == read_status::missing) return true;
+  if (read == read_status::failed) {
+    *error = path + " を読めません";
+    return false;
+  }
+  *version += std::to_string(content.size()) + ".";
+  std::vector<skipped_line> ignored;
+  const std::vector<correction> corrections = read_corrections(content, &ignored);
+  const std::vector<bool> in_force = corrections_in_force(corrections, &ignored);
+  for (size_t i = 0; i < corrections.size(); ++i) {
+    const correction& c = corrections[i];
+    if (!in_force[i] || c.voids_correction) continue;
+    if (c.add) {
+      if (c.at >= from) part->movements.push_back({c.at, person_named(part, c.name), c.where, c.in});
+      continue;
+    }
+    for (movement& m : part->movements) {
+      std::string_view text;
+      if (m.voided || m.source.file != origin::movement_log || !line_of(tail, m.source.line, &text)) continue;
+      if (text == c.void_text) {
+        m.voided = true;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool read_today(const std::vector<std::string>& folders, const month_settings& office, int64_t now,
@@ -87,6 +126,7 @@ bool read_today(const std::vector<std::string>& folders, const month_settings& o
     version += std::to_string(size) + ".";
     work_log part;
     add_movements(tail, 5 * 60, &part, &skipped);
+    if (!apply_recent_corrections(folder, tail, from, &part, &version, error)) return false;
     for (movement m : part.movements) {
       m.person = person_named(&view->log, part.people[static_cast<size_t>(m.person)].name);
       m.source.folder = static_cast<int32_t>(f);

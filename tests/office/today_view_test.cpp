@@ -11,6 +11,7 @@
 #include "formats/data_files.h"
 #include "office/today_view.h"
 #include "report/civil_time.h"
+#include "report/corrections.h"
 #include "storage/data_store.h"
 #include "tests/support/data_lines.h"
 #include "tests/support/file_bytes.h"
@@ -301,3 +302,45 @@ TEST_F(today_view_test, a_missing_log_is_an_error_naming_it) {
 }
 
 }  // namespace
+
+// Corrections in force reach today's view as they reach the month close: an
+// added in mends today's out without one, a voided line of today is no
+// longer shown, and an undone correction counts nowhere.
+TEST_F(today_view_test, shows_the_corrections_in_force) {
+  const int64_t t = today * seconds_per_day;
+  const std::vector<move> moves = {{t + 9 * hour, false, "baba"}, {t + 10 * hour, true, "aoki"},
+                                   {t + 11 * hour, true, "chiba"}};
+  correction add_in;
+  add_in.in = true;
+  add_in.at = t + 8 * hour;
+  add_in.name = "baba";
+  add_in.by = "kanri";
+  add_in.reason = "wasure";
+  correction void_aoki;
+  void_aoki.add = false;
+  void_aoki.void_line = 2;
+  const std::string aoki_line = log_line(t + 10 * hour, in_label, "aoki");
+  void_aoki.void_text = aoki_line.substr(0, aoki_line.size() - 2);
+  void_aoki.by = "kanri";
+  void_aoki.reason = "machigai";
+  correction add_chiba_out = add_in;
+  add_chiba_out.in = false;
+  add_chiba_out.at = t + 12 * hour;
+  add_chiba_out.name = "chiba";
+  const std::string chiba_line = correction_line(add_chiba_out, t + 13 * hour);
+  correction undo_chiba;
+  undo_chiba.add = false;
+  undo_chiba.voids_correction = true;
+  undo_chiba.void_line = 3;
+  undo_chiba.void_text = chiba_line.substr(0, chiba_line.size() - 2);
+  undo_chiba.by = "kanri";
+  undo_chiba.reason = "torikeshi";
+  ASSERT_TRUE(write_file(folder / "corrections.txt", correction_line(add_in, t + 13 * hour) +
+                                                         correction_line(void_aoki, t + 13 * hour) + chiba_line +
+                                                         correction_line(undo_chiba, t + 13 * hour)));
+  today_view view;
+  ASSERT_TRUE(read(moves, true, t + 14 * hour, &view));
+  EXPECT_EQ(shown_movements(view),
+            (std::vector<std::string>{"08:00:00 in baba", "09:00:00 out baba", "11:00:00 in chiba"}));
+  EXPECT_EQ(shown_flags(view), std::vector<std::string>{});
+}
