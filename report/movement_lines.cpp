@@ -80,7 +80,8 @@ class movement_adder {
   }
 
  private:
-  void add_line(std::string_view line) {
+  // (Inline: it runs for every line of the log.)
+  [[gnu::always_inline]] void add_line(std::string_view line) {
     int64_t time;
     const char* why = nullptr;
     movement_fields fields;

@@ -16,7 +16,13 @@ class rare_list {
     return *this;
   }
   rare_list(rare_list&&) noexcept = default;
-  rare_list& operator=(rare_list&&) noexcept = default;
+  // A move swaps: the list moved from is left with what this one held (a
+  // close reorders its work days by swapping them, and a swap of two
+  // pointers frees nothing).
+  rare_list& operator=(rare_list&& other) noexcept {
+    items_.swap(other.items_);
+    return *this;
+  }
 
   bool empty() const { return items_ == nullptr || items_->empty(); }
   size_t size() const { return items_ == nullptr ? 0 : items_->size(); }
