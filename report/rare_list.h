@@ -10,7 +10,8 @@ template <typename T>
 class rare_list {
  public:
   rare_list() = default;
-  rare_list(const rare_list& other) : items_(other.items_ ? std::make_unique<std::vector<T>>(*other.items_) : nullptr) {}
+  rare_list(const rare_list& other)
+      : items_(other.items_ ? std::make_unique<std::vector<T>>(*other.items_) : nullptr) {}
   rare_list& operator=(const rare_list& other) {
     if (this != &other) items_ = other.items_ ? std::make_unique<std::vector<T>>(*other.items_) : nullptr;
     return *this;

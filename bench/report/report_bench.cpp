@@ -193,7 +193,8 @@ int run_once(const std::string& side, const fs::path& folder) {
   const long pages_before = pages_faulted();
   const double real_before = seconds_of(CLOCK_MONOTONIC), cpu_before = seconds_of(CLOCK_PROCESS_CPUTIME_ID);
   benchmark::DoNotOptimize(side == "floor" ? lines_of_files(folder) : year_close(folder));
-  const double real = seconds_of(CLOCK_MONOTONIC) - real_before, cpu = seconds_of(CLOCK_PROCESS_CPUTIME_ID) - cpu_before;
+  const double real = seconds_of(CLOCK_MONOTONIC) - real_before;
+  const double cpu = seconds_of(CLOCK_PROCESS_CPUTIME_ID) - cpu_before;
   std::printf("%.9f %.9f %ld\n", real, cpu, pages_faulted() - pages_before);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -252,7 +253,13 @@ void close_lines(benchmark::State& state) {
   state.counters["floor_pages"] = counter(floor_total.pages, counter::kAvgIterations);
   state.counters["pages"] = counter(close_total.pages, counter::kAvgIterations);
 }
-BENCHMARK(close_lines)->Arg(10000)->Arg(100000)->Arg(1000000)->MinTime(2.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(close_lines)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->MinTime(2.0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

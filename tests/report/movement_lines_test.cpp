@@ -19,8 +19,8 @@ namespace {
 std::string facts_of(const work_log& log, const std::vector<skipped_line>& skipped) {
   std::string text;
   for (const movement& m : log.movements)
-    text += std::to_string(m.source.line) + " " + std::to_string(m.at) + " " + log.people[static_cast<size_t>(m.person)].name +
-            (m.in ? " in\n" : " out\n");
+    text += std::to_string(m.source.line) + " " + std::to_string(m.at) + " " +
+            log.people[static_cast<size_t>(m.person)].name + (m.in ? " in\n" : " out\n");
   for (const skipped_line& s : skipped) text += "skipped " + std::to_string(s.where.line) + " " + s.why + "\n";
   for (const clock_back& b : log.clock_backs)
     text += "back " + std::to_string(b.before.line) + " " + std::to_string(b.at.line) + "\n";
@@ -33,7 +33,8 @@ std::string movement_lines(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) {
     const int64_t at = 1767225600 + i * 60 - (i % 97 == 0 ? 3600 : 0);
-    text += i % 89 == 0 ? "not a movement\r\n" : log_line(at, i % 2 == 0 ? in_label : out_label, "name" + std::to_string(i % 7));
+    const std::string name = "name" + std::to_string(i % 7);
+    text += i % 89 == 0 ? "not a movement\r\n" : log_line(at, i % 2 == 0 ? in_label : out_label, name);
   }
   return text;
 }
@@ -49,7 +50,8 @@ TEST(read_movement_log, reads_as_the_whole_text_wherever_the_parts_end) {
     std::string log;
   } cases[] = {
       {"lines across part ends", many},
-      {"a line longer than two parts", movement_lines(10) + std::string(2 * part + 100, 'x') + "\r\n" + movement_lines(10)},
+      {"a line longer than two parts",
+       movement_lines(10) + std::string(2 * part + 100, 'x') + "\r\n" + movement_lines(10)},
       {"exactly one part, ending in a line end", exact},
       {"no line end after the last line", many + "2026/01/20 09:00:00 " + in_label + " last"},
       {"bare line feeds", "\n" + movement_lines(3) + "x\n\n" + movement_lines(2)},
