@@ -103,7 +103,16 @@ std::vector<bool> corrections_in_force(const std::vector<correction>& correction
   return in_force;
 }
 
-void apply_corrections(const std::vector<correction>& corrections, std::string_view movement_log,
+std::vector<int32_t> voided_line_numbers(const std::vector<correction>& corrections) {
+  std::vector<int32_t> lines;
+  for (const correction& c : corrections)
+    if (!c.add && !c.voids_correction) lines.push_back(c.void_line);
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  return lines;
+}
+
+void apply_corrections(const std::vector<correction>& corrections, const std::map<int32_t, std::string>& voided_lines,
                        work_log* log, std::vector<skipped_line>* unapplied) {
   const std::vector<bool> in_force = corrections_in_force(corrections, unapplied);
   // The log's own movements come first, in line order.
@@ -119,8 +128,8 @@ void apply_corrections(const std::vector<correction>& corrections, std::string_v
       log->corrections.push_back({who, c.at, c.where});
       continue;
     }
-    std::string_view text;
-    if (!line_of(movement_log, c.void_line, &text) || text != c.void_text) {
+    const auto text = voided_lines.find(c.void_line);
+    if (text == voided_lines.end() || text->second != c.void_text) {
       unapplied->push_back({c.where, "取り消す行 " + std::to_string(c.void_line) + " が記録と違うため使いません"});
       continue;
     }

@@ -13,6 +13,7 @@
 // from before it skip such a line as not a correction.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,14 +45,18 @@ std::vector<correction> read_corrections(std::string_view content, std::vector<s
 std::vector<bool> corrections_in_force(const std::vector<correction>& corrections,
                                        std::vector<skipped_line>* unapplied);
 
-// Applies `corrections` to `log`, whose movements were read from
-// `movement_log` (the content of in_out.txt): a voided line's movement is
-// marked voided, an added movement is appended; undone ones and the undos
-// themselves change nothing (corrections_in_force). Each
-// change is noted in log->corrections. A void whose line is missing or reads
-// otherwise than recorded changes nothing and goes to `unapplied`.
-void apply_corrections(const std::vector<correction>& corrections, std::string_view movement_log,
+// Applies `corrections` to `log`: a voided line's movement is marked
+// voided, an added movement is appended; undone ones and the undos
+// themselves change nothing (corrections_in_force). Each change is noted in
+// log->corrections. `voided_lines` holds the text (without its line end) of
+// each line of in_out.txt that a void names and the file has. A void whose
+// line is missing or reads otherwise than recorded changes nothing and goes
+// to `unapplied`.
+void apply_corrections(const std::vector<correction>& corrections, const std::map<int32_t, std::string>& voided_lines,
                        work_log* log, std::vector<skipped_line>* unapplied);
+
+// The lines of in_out.txt that the voids of `corrections` name, ascending.
+std::vector<int32_t> voided_line_numbers(const std::vector<correction>& corrections);
 
 // The line of one correction recorded at `recorded_at`, CR LF included.
 // REQUIRES: no TAB, CR or LF inside the texts.

@@ -115,6 +115,21 @@ char* put_figures(char* at, const payroll_figures* f, const duration_cells& cell
   return cells.put(at, f->break_taken);
 }
 
+// The same of a day of `sheet`.
+char* put_day_figures(char* at, const day_figures& d, const payroll_sheet& sheet, const duration_cells& cells) {
+  if (d.seconds[0] == day_figures::elsewhere)
+    return put_figures(at, d.seconds[1] == day_figures::elsewhere ? nullptr : &sheet.wide[d.seconds[1]], cells);
+  const uint32_t* s = d.seconds;
+  at = cells.put(at, s[0]);
+  at = cells.put(at, s[1]);
+  at = cells.put(at, s[2]);
+  at = cells.put(at, s[3]);
+  at = cells.put(at, s[4]);
+  at = cells.put(at, s[5]);
+  at = cells.put(at, s[6]);
+  return cells.put(at, s[7]);
+}
+
 void append_figures(std::string* out, const payroll_figures* f, const duration_cells& cells) {
   char text[8 * (1 + words_room)];
   out->append(text, static_cast<size_t>(put_figures(text, f, cells) - text));
@@ -137,9 +152,10 @@ std::string day_table_csv(const work_log& log, const std::vector<work_day>& days
   std::string date;
   name_fields names(log, utf8);
   const duration_cells cells;
+  const day_figures no_figures{{day_figures::elsewhere, day_figures::elsewhere}};
   for (size_t i = 0; i < days.size(); ++i) {
     const work_day& d = days[i];
-    const payroll_figures* payroll = i < sheet.days.size() && sheet.counted[i] ? &sheet.days[i] : nullptr;
+    const day_figures& payroll = i < sheet.days.size() ? sheet.days[i] : no_figures;
     if (d.day != dated) {
       dated = d.day;
       date = date_text(d.day) + ",";
@@ -164,7 +180,7 @@ std::string day_table_csv(const work_log& log, const std::vector<work_day>& days
     if (d.flags.empty() && !d.still_in && d.corrections.empty()) {
       // Most rows end here, with no notes.
       *at++ = ',';
-      at = put_figures(at, payroll, cells);
+      at = put_day_figures(at, payroll, sheet, cells);
       *at++ = '\r';
       *at++ = '\n';
       out.append(row, static_cast<size_t>(at - row));
@@ -178,7 +194,8 @@ std::string day_table_csv(const work_log& log, const std::vector<work_day>& days
     }
     out += ',';
     if (!d.corrections.empty()) append_field(&out, encoded(correction_words(log, d), utf8));
-    append_figures(&out, payroll, cells);
+    char figures[8 * (1 + words_room)];
+    out.append(figures, static_cast<size_t>(put_day_figures(figures, payroll, sheet, cells) - figures));
     out += "\r\n";
   }
   return out;

@@ -1,6 +1,8 @@
 #include "report/data_folder.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 
 #include "formats/data_files.h"
 #include "report/corrections.h"
@@ -11,14 +13,15 @@
 
 bool read_data_folder(const std::string& folder, int64_t clock_slack, report_input* input, std::string* error) {
   const std::string log_path = data_file_path(folder, movement_log_name);
-  std::string movement_log;
-  const read_status log = read_data_file(log_path.c_str(), &movement_log);
-  if (log != read_status::done) {
+  const auto log_unread = [&](read_status log) {
     *error = log == read_status::missing ? log_path + " がありません (入退室の記録が見つかりません)"
                                          : log_path + " を読めません: " + last_system_error();
     return false;
-  }
+  };
   std::string text;
+  int64_t log_size = 0;
+  const read_status log = data_files().read(log_path.c_str(), 0, 0, &text, &log_size);
+  if (log != read_status::done) return log_unread(log);
   // The roster and the corrections may be missing, but one that is there
   // and cannot be read would leave the figures silently wrong.
   const auto read_other = [&](const char* name, read_status* status) {
@@ -30,12 +33,20 @@ bool read_data_folder(const std::string& folder, int64_t clock_slack, report_inp
   read_status status;
   if (!read_other(roster_file_name, &status)) return false;
   if (status == read_status::done) add_roster_cards(text, &input->log, &input->skipped);
-  add_movements(movement_log, clock_slack, &input->log, &input->skipped);
+  // The corrections before the log, so that the log's text is never held
+  // whole: only the lines they void are kept, to be checked against them.
+  // (Their skipped lines still come after the log's.)
   if (!read_other(corrections_file_name, &status)) return false;
-  if (status == read_status::done) {
-    const auto corrections = read_corrections(text, &input->skipped);
-    apply_corrections(corrections, movement_log, &input->log, &input->skipped);
-  }
+  std::vector<skipped_line> corrections_skipped;
+  const std::vector<correction> corrections =
+      status == read_status::done ? read_corrections(text, &corrections_skipped) : std::vector<correction>{};
+  std::map<int32_t, std::string> voided_lines;
+  const read_status read = read_movement_log(log_path.c_str(), clock_slack, voided_line_numbers(corrections),
+                                             &input->log, &input->skipped, &voided_lines);
+  if (read != read_status::done) return log_unread(read);
+  input->skipped.insert(input->skipped.end(), std::make_move_iterator(corrections_skipped.begin()),
+                        std::make_move_iterator(corrections_skipped.end()));
+  if (status == read_status::done) apply_corrections(corrections, voided_lines, &input->log, &input->skipped);
   return true;
 }
 

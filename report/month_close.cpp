@@ -63,7 +63,6 @@ close_status close_month(const report_command& command, int64_t now, month_close
       std::find_if(days.begin(), days.end(), [&](const work_day& d) { return d.day >= first_day; }) - days.begin();
   days.erase(days.begin(), days.begin() + context);
   close->sheet.days.erase(close->sheet.days.begin(), close->sheet.days.begin() + context);
-  close->sheet.counted.erase(close->sheet.counted.begin(), close->sheet.counted.begin() + context);
   settings.first_day = first_day;
   close->totals = person_totals(log, days);
   return close_status::done;

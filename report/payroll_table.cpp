@@ -6,6 +6,28 @@
 #include "report/report_words.h"
 #include "report/work_calendar.h"
 
+namespace {
+
+// The day's figures, or their place in `wide` when one of them does not
+// fit in 32 bits (or is negative, which no day's is).
+day_figures compact(const payroll_figures& f, std::vector<payroll_figures>* wide) {
+  const uint64_t u[8] = {static_cast<uint64_t>(f.worked),        static_cast<uint64_t>(f.scheduled),
+                         static_cast<uint64_t>(f.within_limits), static_cast<uint64_t>(f.overtime),
+                         static_cast<uint64_t>(f.over_60),       static_cast<uint64_t>(f.late_night),
+                         static_cast<uint64_t>(f.legal_day_off), static_cast<uint64_t>(f.break_taken)};
+  day_figures d;
+  if (((u[0] | u[1] | u[2] | u[3] | u[4] | u[5] | u[6] | u[7]) >> 32) != 0 || u[0] == day_figures::elsewhere) {
+    d.seconds[0] = day_figures::elsewhere;
+    d.seconds[1] = static_cast<uint32_t>(wide->size());
+    wide->push_back(f);
+    return d;
+  }
+  for (size_t i = 0; i < 8; ++i) d.seconds[i] = static_cast<uint32_t>(u[i]);
+  return d;
+}
+
+}  // namespace
+
 payroll_sheet payroll_sheet_of(const work_log& log, const work_day_list& list, const month_settings& settings,
                                int64_t first_day) {
   const std::vector<work_day>& days = list.days;
@@ -39,7 +61,6 @@ payroll_sheet payroll_sheet_of(const work_log& log, const work_day_list& list, c
 
   payroll_sheet sheet;
   sheet.days.reserve(days.size());
-  sheet.counted.reserve(days.size());
   payroll_day input;  // kept from day to day with its room for stays
   for (const work_day& d : days) {
     person_state& mine = state[static_cast<size_t>(d.person)];
@@ -51,8 +72,7 @@ payroll_sheet payroll_sheet_of(const work_log& log, const work_day_list& list, c
       }
     // A shared name's movements are not paired: its days have no figures.
     if (d.worked < 0) {
-      sheet.days.emplace_back();
-      sheet.counted.push_back(false);
+      sheet.days.push_back({{day_figures::elsewhere, day_figures::elsewhere}});
       continue;
     }
     input.stays.clear();
@@ -71,8 +91,7 @@ payroll_sheet payroll_sheet_of(const work_log& log, const work_day_list& list, c
     const auto earlier = [](const stay_span& a, const stay_span& b) { return a.from < b.from; };
     if (!std::is_sorted(input.stays.begin(), input.stays.end(), earlier))
       std::sort(input.stays.begin(), input.stays.end(), earlier);
-    sheet.days.push_back(payroll_of_day(mine.terms, input, first_day, &mine.running));
-    sheet.counted.push_back(true);
+    sheet.days.push_back(compact(payroll_of_day(mine.terms, input, first_day, &mine.running), &sheet.wide));
   }
 
   for (size_t p = 0; p < people; ++p) {

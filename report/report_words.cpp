@@ -1,6 +1,7 @@
 #include "report/report_words.h"
 
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -11,7 +12,7 @@ void append_put(std::string* out, Put put) {
   out->append(text, static_cast<size_t>(put(text) - text));
 }
 
-std::string lines_words(const work_log& log, const std::vector<line_ref>& lines) {
+std::string lines_words(const work_log& log, std::span<const line_ref> lines) {
   std::string text;
   const auto same_file = [](line_ref a, line_ref b) { return a.file == b.file && a.folder == b.folder; };
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -68,5 +69,5 @@ std::string flag_words(const work_log& log, const work_day& day) {
 }
 
 std::string correction_words(const work_log& log, const work_day& day) {
-  return day.corrections.empty() ? std::string() : lines_words(log, day.corrections);
+  return day.corrections.empty() ? std::string() : lines_words(log, {day.corrections.begin(), day.corrections.size()});
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/month_settings.h"
+#include "report/rare_list.h"
 #include "report/stays.h"
 #include "report/work_log.h"
 
@@ -42,8 +43,8 @@ struct work_day {
   bool still_in = false;  // the last in is open: its open-stay limit has not passed
   uint32_t first_bar = 0;  // the day's bars in work_day_list::bars
   uint32_t bar_count = 0;
-  std::vector<day_flag> flags;
-  std::vector<line_ref> corrections;  // corrections that changed this day
+  rare_list<day_flag> flags;
+  rare_list<line_ref> corrections;  // corrections that changed this day
 };
 
 struct report_settings {

@@ -8,6 +8,7 @@
 #include "report/civil_time.h"
 #include "report/csv_tables.h"
 #include "report/data_folder.h"
+#include "report/payroll_table.h"
 #include "report/work_days.h"
 #include "tests/report/report_fixture.h"
 
@@ -235,6 +236,26 @@ TEST_F(report_folder_test, an_in_within_its_open_stay_limit_is_still_in_not_forg
   EXPECT_FALSE(days[0].still_in);
   ASSERT_EQ(days[0].flags.size(), 1u);
   EXPECT_EQ(days[0].flags[0].kind, flag_kind::forgotten_out);
+}
+
+// A day's figures are kept in 32 bits of seconds each; one whose figures
+// do not fit (a stay of 180 years, which no open-stay limit cut short)
+// must still show them whole, and the next day its own.
+TEST_F(report_folder_test, a_day_too_long_for_the_compact_figures_shows_them_whole) {
+  write("in_out.txt", data_file({"1970/01/02 09:00:00 in__入室 A", "2150/01/01 09:00:00 out_退室 A",
+                                 "2150/01/02 09:00:00 in__入室 A", "2150/01/02 18:00:00 out_退室 A"}));
+  report_input input;
+  std::string error;
+  ASSERT_TRUE(read_data_folder(folder.string(), 300, &input, &error)) << error;
+  report_settings settings;
+  settings.office.open_stay = 0;
+  const work_day_list list = work_days(input.log, settings);
+  const payroll_sheet sheet = payroll_sheet_of(input.log, list, settings.office, INT64_MIN);
+  const std::string csv = day_table_csv(input.log, list.days, sheet, true);
+  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2),
+            "1970/01/02,A,09:00,1577841:00,1,1577832:00,1577832.00,\"長時間の滞在(in_out.txt 1,2行)\",,"
+            "1577831:00,8:00,0:00,60:00,1352355:00,460201:00,225408:00,1:00\r\n"
+            "2150/01/02,A,09:00,18:00,1,9:00,9.00,,,8:00,8:00,0:00,0:00,0:00,0:00,0:00,1:00\r\n");
 }
 
 }  // namespace
