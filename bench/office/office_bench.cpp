@@ -48,6 +48,7 @@
 #include "office/office_server.h"
 #include "report/civil_time.h"
 #include "report/month_close.h"
+#include "bench/office_year.h"
 #include "tests/support/data_lines.h"
 #include "tests/support/temp_folder.h"
 
@@ -57,52 +58,18 @@ namespace fs = std::filesystem;
 
 constexpr int64_t hour = 3600;
 
-std::string sjis(const std::string& utf8) {
-  std::string text;
-  sjis_from_utf8(utf8, &text);
-  return text;
-}
-
-std::string idm_of(int p) {
-  char idm[17];
-  std::snprintf(idm, sizeof idm, "01010A10%08X", static_cast<unsigned>(p));
-  return idm;
-}
-
 // The roster of `people` people and their state files, every third one in.
 void write_roster(const fs::path& folder, int people, std::vector<std::string>* names) {
-  std::ofstream roster(folder / "idm_list.txt", std::ios::binary);
-  for (int p = 0; p < people; ++p) {
-    names->push_back(sjis("社員" + std::to_string(1000 + p)));
-    roster << roster_line(idm_of(p), 1767225600 + p, names->back());
-    std::ofstream(folder / (idm_of(p) + "_inf.txt"), std::ios::binary) << "state " << (p % 3 == 0 ? 1 : 0) << "\r\n";
-  }
+  *names = write_year_roster(folder, people);
+  for (int p = 0; p < people; ++p)
+    std::ofstream(folder / (year_idm(p) + "_inf.txt"), std::ios::binary) << "state " << (p % 3 == 0 ? 1 : 0) << "\r\n";
 }
 
-// A year of 2026 of weekdays of `people` people, as report_bench makes it.
+// The year of report_bench, with the state files of today's presence.
 void write_year(const fs::path& folder, int people) {
   std::vector<std::string> names;
   write_roster(folder, people, &names);
-  std::mt19937 random(2026);
-  std::ofstream log(folder / "in_out.txt", std::ios::binary);
-  const int64_t first = days_from_date(2026, 1, 1);
-  struct event {
-    int64_t at;
-    int person;
-    bool in;
-  };
-  for (int64_t day = first; day < first + 365; ++day) {
-    if (weekday_of(day) == 0 || weekday_of(day) == 6) continue;
-    std::vector<event> events;
-    for (int p = 0; p < people; ++p) {
-      if (random() % 25 == 0) continue;
-      const int64_t base = day * seconds_per_day;
-      events.push_back({base + 8 * hour + static_cast<int64_t>(random() % 5400), p, true});
-      events.push_back({base + 17 * hour + static_cast<int64_t>(random() % 10800), p, false});
-    }
-    std::sort(events.begin(), events.end(), [](const event& a, const event& b) { return a.at < b.at; });
-    for (const event& e : events) log << log_line(e.at, e.in ? in_label : out_label, names[static_cast<size_t>(e.person)]);
-  }
+  write_year_log(folder, names);
 }
 
 // A log of `lines` lines ending now: the past (stays of the people, one

@@ -63,6 +63,7 @@
 #include "report/payroll_table.h"
 #include "report/report_words.h"
 #include "report/work_days.h"
+#include "bench/office_year.h"
 #include "tests/support/data_lines.h"
 #include "tests/support/temp_folder.h"
 
@@ -84,39 +85,7 @@ class year_folders {
   static std::unique_ptr<temp_folder> make(int people) {
     auto made = std::make_unique<temp_folder>("report-bench");
     const fs::path& folder = made->path();
-    std::vector<std::string> names;
-    std::ofstream roster(folder / "idm_list.txt", std::ios::binary);
-    for (int p = 0; p < people; ++p) {
-      std::string name;
-      sjis_from_utf8("社員" + std::to_string(1000 + p), &name);
-      names.push_back(name);
-      char idm[17];
-      std::snprintf(idm, sizeof idm, "01010A10%08X", static_cast<unsigned>(p));
-      roster << roster_line(idm, 1767225600 + p, name);
-    }
-    std::mt19937 random(2026);
-    std::ofstream log(folder / "in_out.txt", std::ios::binary);
-    const int64_t first = days_from_date(2026, 1, 1);
-    struct event {
-      int64_t at;
-      int person;
-      bool in;
-    };
-    for (int64_t day = first; day < first + 365; ++day) {
-      if (weekday_of(day) == 0 || weekday_of(day) == 6) continue;
-      std::vector<event> events;
-      for (int p = 0; p < people; ++p) {
-        if (random() % 25 == 0) continue;  // a day off now and then
-        const int64_t base = day * seconds_per_day;
-        const int64_t in = base + 8 * 3600 + static_cast<int64_t>(random() % 5400);
-        const int64_t out = base + 17 * 3600 + static_cast<int64_t>(random() % 10800);
-        events.push_back({in, p, true});
-        events.push_back({out, p, false});
-      }
-      std::sort(events.begin(), events.end(), [](const event& a, const event& b) { return a.at < b.at; });
-      for (const event& e : events)
-        log << log_line(e.at, e.in ? in_label : out_label, names[static_cast<size_t>(e.person)]);
-    }
+    write_year_log(folder, write_year_roster(folder, people));
     return made;
   }
 

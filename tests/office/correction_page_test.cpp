@@ -11,16 +11,11 @@
 
 #include "formats/text_code.h"
 #include "office/office_server.h"
+#include "tests/office/test_text.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-std::string sjis(const std::string& utf8) {
-  std::string out;
-  EXPECT_TRUE(sjis_from_utf8(utf8, &out)) << utf8;
-  return out;
-}
 
 std::string sjis_lines(const std::vector<std::string>& lines) {
   std::string bytes;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "formats/text_code.h"
+#include "tests/office/test_text.h"
 #include "tests/office/office_in_browser.h"
 #include "tests/support/data_lines.h"
 #include "tests/support/file_bytes.h"
@@ -33,12 +34,6 @@ using rows = std::vector<std::vector<std::string>>;
 const char card_yamada[] = "0123456789ABCDEF";
 const char card_sato[] = "FEDCBA9876543210";
 const char card_suzuki[] = "0011223344556677";
-
-std::string sjis(const std::string& utf8) {
-  std::string out;
-  EXPECT_TRUE(sjis_from_utf8(utf8, &out)) << utf8;
-  return out;
-}
 
 // The rows of the table `selector` as the page shows them, cell texts.
 std::string table_rows(const std::string& selector) {

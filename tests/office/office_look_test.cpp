@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "formats/text_code.h"
+#include "tests/office/test_text.h"
 #include "tests/office/office_in_browser.h"
 #include "tests/support/data_lines.h"
 #include "tests/support/file_bytes.h"
@@ -27,12 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string sjis(const std::string& utf8) {
-  std::string out;
-  EXPECT_TRUE(sjis_from_utf8(utf8, &out)) << utf8;
-  return out;
-}
 
 struct member {
   const char* idm;

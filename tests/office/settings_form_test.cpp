@@ -5,15 +5,10 @@
 
 #include "formats/text_code.h"
 #include "office/settings_form.h"
+#include "tests/office/test_text.h"
 #include "tests/office/office_session.h"
 
 namespace {
-
-std::string sjis(const std::string& utf8) {
-  std::string bytes;
-  EXPECT_TRUE(sjis_from_utf8(utf8, &bytes)) << utf8;
-  return bytes;
-}
 
 month_settings read_clean(const std::string& utf8_text) {
   std::vector<settings_problem> problems;

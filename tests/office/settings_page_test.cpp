@@ -8,29 +8,13 @@
 #include "formats/text_code.h"
 #include "office/csv_rows.h"
 #include "storage/forwarding_store.h"
+#include "tests/office/test_text.h"
 #include "tests/office/office_session.h"
 #include "tests/support/data_lines.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-std::string sjis(const std::string& utf8) {
-  std::string bytes;
-  EXPECT_TRUE(sjis_from_utf8(utf8, &bytes)) << utf8;
-  return bytes;
-}
-
-// Seconds since 1970 of a UTC date and time (the tests' stamps are UTC).
-int64_t utc(int year, int month, int day, int hour, int minute) {
-  std::tm parts{};
-  parts.tm_year = year - 1900;
-  parts.tm_mon = month - 1;
-  parts.tm_mday = day;
-  parts.tm_hour = hour;
-  parts.tm_min = minute;
-  return timegm(&parts);
-}
 
 class settings_page_test : public ::testing::Test {
  protected:

@@ -9,28 +9,13 @@
 #include "office/csv_rows.h"
 #include "office/staff_view.h"
 #include "report/civil_time.h"
+#include "tests/office/test_text.h"
 #include "tests/office/office_session.h"
 #include "tests/support/data_lines.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-std::string sjis(const std::string& utf8) {
-  std::string bytes;
-  EXPECT_TRUE(sjis_from_utf8(utf8, &bytes)) << utf8;
-  return bytes;
-}
-
-int64_t utc(int year, int month, int day, int hour, int minute) {
-  std::tm parts{};
-  parts.tm_year = year - 1900;
-  parts.tm_mon = month - 1;
-  parts.tm_mday = day;
-  parts.tm_hour = hour;
-  parts.tm_min = minute;
-  return timegm(&parts);
-}
 
 // The civil seconds the page reads from a stamp written at `utc_seconds`.
 int64_t civil(int64_t utc_seconds) {
