@@ -39,10 +39,14 @@ bool state_file_name(const char* idm_text, char* name) {
 read_status state_read(const char* idm_text, int32_t* state) {
   char name[state_file_name_size];
   if (!state_file_name(idm_text, name)) return read_status::failed;
+  return state_read_file(name, state);
+}
+
+read_status state_read_file(const char* path, int32_t* state) {
   // "state", the blanks a writer may have put after it and an 11-byte number
   // fit easily; a file whose blanks run past this is not one the clock wrote.
   std::string text;
-  const read_status status = data_files().read(name, 0, 256, &text, nullptr);
+  const read_status status = data_files().read(path, 0, 256, &text, nullptr);
   if (status == read_status::missing) *state = 0;
   if (status == read_status::done) *state = parse_state(text.data(), text.size());
   return status;

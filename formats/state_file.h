@@ -26,5 +26,10 @@ bool state_file_name(const char* idm_text, char* name);
 // alone, when it exists but cannot be read (or the IDm cannot name a file).
 read_status state_read(const char* idm_text, int32_t* state);
 
+// Reads the presence state from the state file at `path` (relative to the
+// current folder or absolute: a card of another data folder) by the same
+// rule as state_read.
+read_status state_read_file(const char* path, int32_t* state);
+
 // The content of a state file holding `state`: "state <state>" CR LF.
 std::string state_line(int32_t state);

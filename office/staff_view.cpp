@@ -9,26 +9,10 @@
 #include "formats/state_file.h"
 #include "report/civil_time.h"
 #include "storage/data_store.h"
-#include "storage/text_scan.h"
 
 namespace {
 
 constexpr size_t chunk = 64 * 1024;
-
-// Whether a state file's content says in: "state", blanks, a decimal
-// integer other than 0 (state_file.h); anything else is out.
-bool state_in(std::string_view content) {
-  if (content.substr(0, 5) != "state") return false;
-  size_t at = 5;
-  while (at < content.size() && is_blank_byte(static_cast<unsigned char>(content[at]))) ++at;
-  if (at < content.size() && (content[at] == '-' || content[at] == '+')) ++at;
-  bool digit = false, nonzero = false;
-  for (; at < content.size() && content[at] >= '0' && content[at] <= '9'; ++at) {
-    digit = true;
-    nonzero = nonzero || content[at] != '0';
-  }
-  return digit && nonzero;
-}
 
 // Gives each card of `cards` (indices by name) the last movement of its
 // name in the log at `path`, reading back from the end a chunk at a time.
@@ -122,10 +106,10 @@ bool read_staff(const std::vector<std::string>& folders, staff_view* view, std::
       card.idm = fields.idm;
       card.name = fields.name;
       char state_name[state_file_name_size];
-      std::string state;
+      int32_t state = 0;
       if (state_file_name(card.idm.c_str(), state_name) &&
-          read_data_file(data_file_path(folder, state_name).c_str(), &state) == read_status::done)
-        card.present = state_in(state);
+          state_read_file(data_file_path(folder, state_name).c_str(), &state) == read_status::done)
+        card.present = state != 0;
       by_name[card.name].push_back(view->cards.size());
       view->cards.push_back(std::move(card));
     }
