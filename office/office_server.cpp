@@ -12,7 +12,6 @@
 #include "office/page_frame.h"
 #include "report/civil_time.h"
 #include "report/html_page.h"
-#include "report/report_process.h"
 
 namespace {
 
@@ -102,10 +101,9 @@ httplib::Server::HandlerResponse guard(office_site& site, const httplib::Request
 }  // namespace
 
 int64_t civil_now() {
-  std::tm local{};
-  if (!local_time(std::time(nullptr), &local)) return 0;
-  return days_from_date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * 86400 + local.tm_hour * 3600 +
-         local.tm_min * 60 + local.tm_sec;
+  int64_t now = 0;
+  local_civil_seconds(std::time(nullptr), &now);
+  return now;
 }
 
 void route_change(httplib::Server& server, office_site& site, const std::string& path, change_handler handler) {

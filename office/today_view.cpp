@@ -1,7 +1,6 @@
 #include "office/today_view.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "formats/data_files.h"
 #include "formats/roster_line.h"
@@ -10,20 +9,11 @@
 #include "report/civil_time.h"
 #include "report/corrections.h"
 #include "report/movement_lines.h"
-#include "report/report_process.h"
 #include "storage/data_store.h"
 
 namespace {
 
 constexpr size_t chunk = 64 * 1024;
-
-// The civil seconds of a time the system gives (seconds since 1970 UTC).
-int64_t civil_of(int64_t unix_seconds) {
-  std::tm local{};
-  if (!local_time(static_cast<std::time_t>(unix_seconds), &local)) return -1;
-  return days_from_date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * 86400 + local.tm_hour * 3600 +
-         local.tm_min * 60 + local.tm_sec;
-}
 
 // The end of the movement log from the first whole line whose time is at or
 // after `from` (civil seconds), reading back a chunk at a time.
@@ -148,16 +138,15 @@ bool read_today(const std::vector<std::string>& folders, const month_settings& o
       const std::string idm(fields.idm);
       if (!state_file_name(idm.c_str(), state_name)) continue;
       const std::string state_path = data_file_path(folder, state_name);
-      std::string state;
-      if (read_data_file(state_path.c_str(), &state) != read_status::done) continue;
-      // "state 1" and any state but 0 is in, as the clock reads it.
-      const size_t digits = state.find_first_of("-0123456789");
-      if (state.rfind("state", 0) != 0 || digits == std::string::npos || std::atoi(state.c_str() + digits) == 0)
-        continue;
+      // Any state but 0 is in, as the clock reads it.
+      int32_t state = 0;
+      if (state_read_file(state_path.c_str(), &state) != read_status::done || state == 0) continue;
       int64_t modified = -1;
       if (data_files().modified(state_path.c_str(), &modified) != read_status::done) modified = -1;
       version += std::to_string(modified) + ".";
-      view->present.push_back({utf8_from_sjis(fields.name), modified < 0 ? -1 : civil_of(modified), folder});
+      int64_t since = -1;
+      if (modified >= 0 && !local_civil_seconds(modified, &since)) since = -1;
+      view->present.push_back({utf8_from_sjis(fields.name), since, folder});
     }
   }
   for (person& p : view->log.people) p.name_utf8 = utf8_from_sjis(p.name);

@@ -48,6 +48,10 @@ bool parse_clock(std::string_view text, int64_t* seconds);
 // "YYYY/MM/DD" of a day number, "YYYY/MM/DD hh:mm:ss" of a time.
 std::string date_text(int64_t day);
 std::string stamp_text(int64_t seconds);
+
+// The time `unix_seconds` (since 1970 UTC) in the local time zone, as civil
+// seconds. false when the system cannot break it down.
+bool local_civil_seconds(int64_t unix_seconds, int64_t* civil);
 // The weekday of a day number, 0 for Sunday. (Inline: the payroll rules
 // ask it for every part of every stay.)
 inline int weekday_of(int64_t day) { return static_cast<int>(((day % 7) + 11) % 7); }

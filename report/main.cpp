@@ -16,11 +16,9 @@
 namespace {
 
 int64_t local_now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (!local_time(now, &local)) return 0;
-  return days_from_date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * seconds_per_day +
-         local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  int64_t now = 0;
+  local_civil_seconds(std::time(nullptr), &now);
+  return now;
 }
 
 }  // namespace
