@@ -2,9 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-
-#include "report/report_process.h"
 
 namespace {
 
@@ -113,12 +110,4 @@ std::string stamp_text(int64_t seconds) {
   std::snprintf(text, sizeof text, " %02d:%02d:%02d", static_cast<int>(in_day / 3600),
                 static_cast<int>(in_day / 60 % 60), static_cast<int>(in_day % 60));
   return date_text(day) + text;
-}
-
-bool local_civil_seconds(int64_t unix_seconds, int64_t* civil) {
-  std::tm local{};
-  if (!local_time(static_cast<std::time_t>(unix_seconds), &local)) return false;
-  *civil = days_from_date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * seconds_per_day +
-           local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  return true;
 }
